@@ -1,15 +1,25 @@
 # The helpers the scripts share; sourced from the project's folder, after set -euo pipefail.
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# A command that fails says which it was and where, in functions and subshells too.
+set -E
+trap 'status=$?; echo "FAILED: $BASH_COMMAND (status $status, ${BASH_SOURCE[0]}:$LINENO)" >&2' ERR
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+# locked PRESET COMMAND...: runs the command while no other script builds in the preset's
+# folder (scripts/test.sh runs parts side by side, several on one build).
+locked() {
+    mkdir -p build
+    flock "build/.$1.lock" "${@:2}"
+}
 
 # configure_build PRESET [TARGET...]: configures and builds a preset, quietly.
 configure_build() {
     local preset=$1 targets=()
     shift
     [ $# -eq 0 ] || targets=(--target "$@")
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j"$(nproc)" "${targets[@]}" >/dev/null
+    locked "$preset" cmake --preset "$preset" >/dev/null
+    locked "$preset" cmake --build --preset "$preset" -j"$(nproc)" "${targets[@]}" >/dev/null
 }
 
 # project_version BUILD-FOLDER: the project's version, as that build configured it.
@@ -72,8 +82,18 @@ debian_sources() {
     [ -z "$security" ] || echo "deb $security $codename-security main"
 }
 
-# pbuilder_base RELEASE: pbuilder's clean base system of a release, which package.sh keeps.
-pbuilder_base() { echo "/var/cache/pbuilder/bounce-$(codename "$1").tgz"; }
+# pbuilder_base RELEASE [ARCHITECTURE]: the clean base system of a release that the package
+# scripts keep: pbuilder's, or another architecture's for its installed tests.
+pbuilder_base() { echo "/var/cache/pbuilder/bounce-$(codename "$1")${2:+-$2}.tgz"; }
+
+# keep_base TGZ COMMAND: a kept base system, made by "COMMAND create" where it is missing and
+# brought up to date by "COMMAND update" where it is an hour old, by one script at a time.
+keep_base() {
+    exec {lock}>>"/tmp/$(basename "$1").lock"
+    flock "$lock"
+    if [ ! -f "$1" ]; then "$2" create; elif [ -z "$(find "$1" -mmin -60)" ]; then "$2" update; fi
+    exec {lock}>&-
+}
 
 # make_debian FOLDER [ARCHITECTURE [PACKAGE,... [RELEASE]]]: a minimal Debian system in the
 # folder, of this machine's release or another one, for its own architecture or another one
@@ -82,9 +102,25 @@ make_debian() {
     local root=$1 arch=${2:-$(dpkg --print-architecture)} sources uri release
     sources=$(debian_sources ${4:+"$4"})
     read -r _ uri release _ <<<"$sources"
+    [ "$arch" = "$(dpkg --print-architecture)" ] || register_emulator "$arch"
     as_root debootstrap --variant=minbase --arch="$arch" ${3:+--include="$3"} "$release" \
-        "$root" "$uri" >/dev/null
+        "$root" "$uri" >/dev/null || { as_root tail "$root/debootstrap/debootstrap.log" >&2 || :
+        fail "debootstrap of a Debian $release system for $arch"; }
     as_root tee "$root/etc/apt/sources.list" <<<"$sources" >/dev/null
+}
+
+# register_emulator ARCH: registers qemu's binary format for another architecture with the
+# kernel anew, from the line this machine's qemu ships for systemd-binfmt, as systemd would at
+# boot; chroots and containers run no systemd, and Debian 13's qemu is unknown to
+# binfmt-support. Anew, so that its programs run under this release's qemu, not under one
+# that another system registered.
+register_emulator() {
+    local cpu entry=/proc/sys/fs/binfmt_misc
+    cpu=$(sed -n 's/^set(CMAKE_SYSTEM_PROCESSOR \(.*\))$/\1/p' "cmake/toolchains/$1.cmake")
+    mountpoint -q $entry || as_root mount -t binfmt_misc binfmt_misc $entry
+    [ ! -e "$entry/qemu-$cpu" ] || echo -1 | as_root tee "$entry/qemu-$cpu" >/dev/null
+    grep -h -v '^[#;]' "/usr/lib/binfmt.d/qemu-$cpu.conf" | as_root tee $entry/register >/dev/null
+    grep -q -x enabled "$entry/qemu-$cpu" || fail "qemu's binary format for $1 is not registered"
 }
 
 # start_xvfb [PREFIX...]: starts Xvfb (1280x1024x24) on a free display number, through the

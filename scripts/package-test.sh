@@ -5,10 +5,13 @@
 # 12 and 13 alike, and through qemu, on 12 alone, for another architecture. The release package
 # of this machine's architecture must come out the same when built again on another filesystem
 # (cross-built ones: two runs of scripts/release.sh, on disk and on tmpfs).
-# Usage: scripts/package-test.sh [architecture] (after scripts/deps.sh test; as root or sudo)
+# With -l, its light form: the release package alone, built, judged and tested on Debian 12.
+# Usage: scripts/package-test.sh [-l] [architecture] (after scripts/deps.sh test; as root or sudo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+light=
+[ "${1:-}" != -l ] || { light=yes && shift; }
 arch=${1:-$(dpkg --print-architecture)}
 native=$([ "$arch" = "$(dpkg --print-architecture)" ] && echo yes || true)
 id=$(sed -n 's/^set(BOUNCE_APP_ID \(.*\))$/\1/p' packaging/package.cmake)
@@ -20,13 +23,6 @@ cleanup() {
     as_root rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
-if [ -z "$native" ]; then
-    # Its programs run through qemu once binfmt_misc is mounted and qemu's formats registered.
-    mountpoint -q /proc/sys/fs/binfmt_misc ||
-        as_root mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
-    as_root update-binfmts --enable >/dev/null 2>&1 || true
-fi
-
 # check_build PACKAGE: the checks of one build's files, its .changes and build log.
 check_build() {
     local deb=$1 unpacked=$work/unpacked tags depends files report
@@ -75,6 +71,25 @@ check_build() {
     esac
 }
 
+# foreign_base create|update: the clean system of another architecture that test_installed
+# uses, made or brought up to date (its programs run through qemu).
+foreign_base() {
+    as_root rm -rf --one-file-system "$root"
+    if [ "$1" = create ]; then
+        make_debian "$root" "$arch" "" "$release"
+        # As in pbuilder's base, where debconf has run: Debian 13's leaves this folder behind
+        # on first use, which piuparts would count against the package.
+        as_root mkdir -p "$root/var/cache/debconf/tmp.ci"
+    else
+        as_root mkdir "$root"
+        as_root tar -C "$root" -xzf "$base"
+        as_root chroot "$root" env DEBIAN_FRONTEND=noninteractive sh -c \
+            'apt-get update -qq && apt-get dist-upgrade -y -qq' >"$work/log" 2>&1 ||
+            { tail -n 40 "$work/log" >&2; fail "the update of the clean $arch Debian $release"; }
+    fi
+    as_root tar -C "$root" -czf "$base" .
+}
+
 # test_installed RELEASE PACKAGE...: each package in a clean system of the release, the same
 # for each: autopkgtest (the tests' Xvfb and the installed program run there) and
 # piuparts (install, purge, nothing left behind).
@@ -82,14 +97,10 @@ test_installed() {
     local release=$1 deb base
     base=$(pbuilder_base "$release")
     shift
-    # This machine's architecture has pbuilder's clean base system; another one gets its own.
+    # This machine's architecture has pbuilder's clean base system; another one its own.
     if [ -z "$native" ]; then
-        base=$work/base.tgz
-        make_debian "$root" "$arch" "" "$release"
-        # As in pbuilder's base, where debconf has run: Debian 13's leaves this folder behind
-        # on first use, which piuparts would count against the package.
-        as_root mkdir -p "$root/var/cache/debconf/tmp.ci"
-        as_root tar -C "$root" -czf "$base" .
+        base=$(pbuilder_base "$release" "$arch")
+        keep_base "$base" foreign_base
     fi
     for deb in "$@"; do
         echo "== autopkgtest and piuparts in a clean Debian $release: $deb"
@@ -109,6 +120,10 @@ test_installed() {
 
 release=$(scripts/package.sh -r 12 "$arch" | tail -n 1)
 check_build "$release"
+if [ -n "$light" ]; then
+    test_installed 12 "$release"
+    exit
+fi
 latest=$(scripts/package.sh -r 13 "$arch" | tail -n 1)
 check_build "$latest"
 # Built against Debian 13's libglut.so.3, it must ask for the freeglut that has it.

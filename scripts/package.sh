@@ -15,7 +15,7 @@ scripts/deps.sh package
 source_date
 version=$(dpkg-parsechangelog -SVersion)
 out=$PWD/build/debian/$release-$arch
-place=$PWD/build/pbuilder-build
+place=$PWD/build/pbuilder-build/$release-$arch
 
 rm -rf "$out"
 mkdir -p "$out/bounce-$version" "$place"
@@ -24,19 +24,21 @@ git ls-files -z --cached --others --exclude-standard |
     tar --null -T - --mtime="@$SOURCE_DATE_EPOCH" -cf - | tar -xf - -C "$out/bounce-$version"
 (cd "$out" && dpkg-source -b "bounce-$version" >/dev/null)
 
-# One base system per release, made once and brought up to date when an hour old.
+# One base system per release, kept (scripts/lib.sh's keep_base).
 base=$(pbuilder_base "$release") options=(--basetgz "$base" --buildplace "$place" --aptcache ""
     --configfile "$place/pbuilderrc")
 # apt resolves the Build-Depends, as it must for a cross build's multiarch ones.
 echo PBUILDERSATISFYDEPENDSCMD=/usr/lib/pbuilder/pbuilder-satisfydepends-apt >"$place/pbuilderrc"
-if [ ! -f "$base" ]; then
+base_system() {
+    local sources uri
     sources=$(debian_sources "$release")
     read -r _ uri _ <<<"$sources"
-    as_root pbuilder create "${options[@]}" --distribution "$release" --mirror "$uri" \
-        --othermirror "$(tail -n +2 <<<"$sources" | paste -sd '|')" >"$out/base.log" 2>&1
-elif [ -z "$(find "$base" -mmin -60)" ]; then
-    as_root pbuilder update "${options[@]}" >"$out/base.log" 2>&1
-fi || { tail -n 40 "$out/base.log" >&2; fail "pbuilder's base system for $release"; }
+    [ "$1" = update ] || set -- create --distribution "$release" --mirror "$uri" \
+        --othermirror "$(tail -n +2 <<<"$sources" | paste -sd '|')"
+    as_root pbuilder "$@" "${options[@]}" >"$out/base.log" 2>&1 ||
+        { tail -n 40 "$out/base.log" >&2; fail "pbuilder $1 of the $release base system"; }
+}
+keep_base "$base" base_system
 as_root pbuilder build "${options[@]}" --host-arch "$arch" --buildresult "$out" \
     --logfile "$out/build.log" "$out/bounce_$version.dsc" >/dev/null 2>&1 ||
     { tail -n 40 "$out/build.log" >&2; fail "the $arch build on $release"; }

@@ -4,46 +4,76 @@
 # also on weston's Xwayland, the same under AddressSanitizer and UndefinedBehaviorSanitizer,
 # a short memory soak, the Debian package's test, the arm64 and armhf builds' tests under
 # qemu, the web build's test in headless Chromium and Firefox, and the Windows build's under
-# Wine. Naming parts runs only those, in the same order; each part's time is printed.
-# Usage: scripts/test.sh [gates|ci|asan|weston|soak|package|arm64|armhf|web|windows ...]
+# Wine. Naming parts runs only those; "quick" names the everyday ones. Parts run side by side,
+# three at a time (BOUNCE_TEST_JOBS), started in the order below, the ARM ones first; each
+# one's output is printed when it ends, and a table of their times last. With -l, the package
+# and ARM parts take their light form (scripts/package-test.sh -l, scripts/arch-test.sh -l).
+# Usage: scripts/test.sh [-l] [quick|arm64|armhf|gates|ci|asan|weston|soak|package|web|windows ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-all=(gates ci asan weston soak package arm64 armhf web windows)
-selected=" ${*:-${all[*]}} "
-for name in $selected; do
-    [[ " ${all[*]} " == *" $name "* ]] || fail "no part named $name; the parts: ${all[*]}"
+all=(arm64 armhf gates ci asan weston soak package web windows)
+light=
+[ "${1:-}" != -l ] || { light=-l && shift; }
+[ "${1:-}" != quick ] || set -- gates ci asan weston web
+selected=("${@:-${all[@]}}")
+tasks=()
+for name in "${selected[@]}"; do
+    [[ " ${all[*]} " == *" $name "* ]] || fail "no part named $name; the parts: ${all[*]}, or quick"
+    case "$name" in
+        arm64 | armhf) tasks+=("$name-test") ;;
+        web | windows) tasks+=("${name}test") ;;
+        *) tasks+=(test) ;;
+    esac
 done
-
-scripts/deps.sh test
+# Everything is installed first: parts side by side cannot share apt.
+scripts/deps.sh "${tasks[@]}"
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-# part NAME TITLE COMMAND...: runs the command when the part is selected.
-part() {
-    local name=$1 title=$2 start=$SECONDS
-    shift 2
-    [[ "$selected" == *" $name "* ]] || return 0
-    echo "== $title"
-    "$@"
-    echo "== $name: passed in $((SECONDS - start)) s"
-}
-on_weston() {
+part_gates() { scripts/check.sh; }
+part_ci() { locked ci cmake --workflow --preset ci; }
+part_asan() { locked asan cmake --workflow --preset asan; }
+part_weston() {
     configure_build ci e2e_tests
     BOUNCE_DISPLAY_SERVER=weston build/ci/tests/e2e/e2e_tests --gtest_brief=1
 }
-soak() {
+part_soak() {
     configure_build ci bounce
     scripts/soak.sh 90 build/ci/bounce
 }
+part_package() { scripts/package-test.sh $light; }
+part_arm64() { scripts/arch-test.sh $light arm64; }
+part_armhf() { scripts/arch-test.sh $light armhf; }
+part_web() { scripts/web-test.sh; }
+part_windows() { scripts/windows-test.sh; }
 
-part gates "code-quality gates" scripts/check.sh
-part ci "ci build and tests" cmake --workflow --preset ci
-part asan "asan build and tests" cmake --workflow --preset asan
-part weston "end-to-end tests on Wayland: weston's Xwayland" on_weston
-part soak "memory soak" soak
-part package "Debian package" scripts/package-test.sh
-part arm64 "arm64: unit, end-to-end and package tests under qemu" scripts/arch-test.sh arm64
-part armhf "armhf: unit, end-to-end and package tests under qemu" scripts/arch-test.sh armhf
-part web "web build in the browser" scripts/web-test.sh
-part windows "Windows build under Wine" scripts/windows-test.sh
+logs=$PWD/build/test
+rm -rf "$logs"
+mkdir -p "$logs"
+declare -A part_of began took result
+start=$SECONDS next=0 running=0 failed=()
+while :; do
+    while [ ${#failed[@]} -eq 0 ] && [ "$running" -lt "${BOUNCE_TEST_JOBS:-3}" ] &&
+        [ "$next" -lt ${#selected[@]} ]; do
+        name=${selected[next++]}
+        "part_$name" >"$logs/$name.log" 2>&1 </dev/null &
+        part_of[$!]=$name began[$name]=$SECONDS running=$((running + 1))
+    done
+    [ "$running" -gt 0 ] || break
+    status=0
+    wait -n -p pid || status=$?
+    name=${part_of[$pid]} running=$((running - 1))
+    took[$name]=$((SECONDS - ${began[$name]}))
+    result[$name]=passed
+    [ "$status" -eq 0 ] || { result[$name]=FAILED && failed+=("$name"); }
+    echo "== $name: ${result[$name]} in ${took[$name]} s; its output ($logs/$name.log):"
+    cat "$logs/$name.log"
+done
+
+printf '\n| part | result | seconds |\n|---|---|---|\n'
+for name in "${selected[@]}"; do
+    echo "| $name | ${result[$name]:-not run} | ${took[$name]:-} |"
+done
+echo "| the whole run | ${failed[*]:+FAILED}${failed[*]:-passed} | $((SECONDS - start)) |"
+[ ${#failed[@]} -eq 0 ] || fail "the part(s) ${failed[*]} (their output is above, and in $logs)"
