@@ -71,41 +71,51 @@ check_build() {
     esac
 }
 
-# foreign_base create|update: the clean system of another architecture that test_installed
-# uses, made or brought up to date (its programs run through qemu).
-foreign_base() {
+# The tests' Depends but the package, which autopkgtest installs into its testbed.
+depends=$(sed -n '/^Depends:/,/^[A-Z]/{s/^Depends://;/^[A-Z]/d;p}' debian/tests/control |
+    tr -d ',' | xargs -n 1 | grep -v -x bounce | xargs)
+
+# kept_system create|update: makes the kept system $system, or brings it up to date: the clean
+# system of another architecture ($base) by debootstrap, the testbed from $base with the
+# tests' Depends installed as autopkgtest would install them (its programs run through qemu).
+kept_system() {
+    local from=$system steps='apt-get update -qq && apt-get dist-upgrade -y -qq'
     as_root rm -rf --one-file-system "$root"
-    if [ "$1" = create ]; then
+    if [ "$1" = create ] && [ "$system" = "$base" ]; then
         make_debian "$root" "$arch" "" "$release"
         # As in pbuilder's base, where debconf has run: Debian 13's leaves this folder behind
         # on first use, which piuparts would count against the package.
         as_root mkdir -p "$root/var/cache/debconf/tmp.ci"
     else
+        [ "$1" = update ] ||
+            from=$base steps+=" && apt-get install -y -qq --no-install-recommends $depends"
         as_root mkdir "$root"
-        as_root tar -C "$root" -xzf "$base"
-        as_root chroot "$root" env DEBIAN_FRONTEND=noninteractive sh -c \
-            'apt-get update -qq && apt-get dist-upgrade -y -qq' >"$work/log" 2>&1 ||
-            { tail -n 40 "$work/log" >&2; fail "the update of the clean $arch Debian $release"; }
+        as_root tar -C "$root" -xzf "$from"
+        as_root chroot "$root" env DEBIAN_FRONTEND=noninteractive sh -c "$steps" \
+            >"$work/log" 2>&1 ||
+            { tail -n 40 "$work/log" >&2; fail "$1 of the kept $arch system $system"; }
     fi
-    as_root tar -C "$root" -czf "$base" .
+    as_root tar -C "$root" -czf "$system" .
 }
 
 # test_installed RELEASE PACKAGE...: each package in a clean system of the release, the same
-# for each: autopkgtest (the tests' Xvfb and the installed program run there) and
-# piuparts (install, purge, nothing left behind).
+# for each: autopkgtest (the tests' Xvfb and the installed program run there, in a testbed
+# that holds their Depends already) and piuparts (install, purge, nothing left behind).
 test_installed() {
-    local release=$1 deb base
+    local release=$1 deb base system
     base=$(pbuilder_base "$release")
     shift
     # This machine's architecture has pbuilder's clean base system; another one its own.
     if [ -z "$native" ]; then
-        base=$(pbuilder_base "$release" "$arch")
-        keep_base "$base" foreign_base
+        base=$(pbuilder_base "$release" "$arch") system=$base
+        keep_base "$system" kept_system
     fi
+    system=${base%.tgz}-tests-$(md5sum <<<"$depends" | cut -c 1-8).tgz
+    keep_base "$system" kept_system
     for deb in "$@"; do
         echo "== autopkgtest and piuparts in a clean Debian $release: $deb"
         as_root rm -rf --one-file-system "$root" && as_root mkdir "$root"
-        as_root tar -C "$root" -xzf "$base"
+        as_root tar -C "$root" -xzf "$system"
         as_root mount -t proc proc "$root/proc"
         as_root autopkgtest "${deb%.deb}.changes" -- chroot "$root" >"$work/log" 2>&1 ||
             { tail -n 40 "$work/log" >&2; fail "autopkgtest in Debian $release"; }
