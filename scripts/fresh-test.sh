@@ -71,7 +71,7 @@ for ((run = 1; run <= runs; ++run)); do
     start=$SECONDS
     in_root "${run_test[@]}" >"$work/run$run.log" 2>&1 ||
         { tail -n 40 "$work/run$run.log" >&2; fail "run $run after $((SECONDS - start)) s"; }
-    grep -E '^== [a-z0-9]+: passed in' "$work/run$run.log"
+    sed -n '/^| part |/,$p' "$work/run$run.log"
     echo "run $run passed in $((SECONDS - start)) s"
     leave_root
 done
