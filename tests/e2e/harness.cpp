@@ -432,9 +432,16 @@ std::vector<std::uint8_t> screenPixels(Display* display, int& width, int& height
     }
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
     std::size_t at = 0;
+    // 32-bit pixels, low byte first, are read directly: under an emulator a call of XGetPixel
+    // for each pixel made a capture three times as long.
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
     for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint8_t*>(image->data) +
+                          static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
         for (int x = 0; x < width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
+            const unsigned long pixel =
+                direct ? row[4 * x] | row[4 * x + 1] << 8U | row[4 * x + 2] << 16U
+                       : XGetPixel(image, x, y);
             rgb[at++] = static_cast<std::uint8_t>((pixel & image->red_mask) >> 16);
             rgb[at++] = static_cast<std::uint8_t>((pixel & image->green_mask) >> 8);
             rgb[at++] = static_cast<std::uint8_t>(pixel & image->blue_mask);
