@@ -71,9 +71,10 @@ check_build() {
     esac
 }
 
-# The tests' Depends but the package, which autopkgtest installs into its testbed.
-depends=$(sed -n '/^Depends:/,/^[A-Z]/{s/^Depends://;/^[A-Z]/d;p}' debian/tests/control |
-    tr -d ',' | xargs -n 1 | grep -v -x bounce | xargs)
+# What autopkgtest installs into its testbed at each run: the tests' Depends but the package,
+# dpkg-dev to unpack the source, apt-utils for its archive of the package.
+depends="$(sed -n '/^Depends:/,/^[A-Z]/{s/^Depends://;/^[A-Z]/d;p}' debian/tests/control |
+    tr -d ',' | xargs -n 1 | grep -v -x bounce | xargs) dpkg-dev apt-utils"
 
 # kept_system create|update: makes the kept system $system, or brings it up to date: the clean
 # system of another architecture ($base) by debootstrap, the testbed from $base with the
