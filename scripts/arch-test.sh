@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
-# Tests bounce for another architecture (arm64 or armhf) on this machine, through Debian's
-# multiarch and qemu's user-mode emulation, with Mesa's software renderer of that
-# architecture: the unit tests cross-built and run under qemu, the end-to-end tests on the
-# cross-built program, run through qemu's registration with the kernel, and the package's
-# test, in a clean system of that architecture. With -l, its light form: the unit tests and
-# the end-to-end Essentials alone.
+# Tests bounce for arm64 or armhf under qemu's user-mode emulation (docs/testing.md): the unit
+# tests, the end-to-end tests of the cross-built program and the package test; with -l, the
+# unit tests and the end-to-end Essentials alone.
 # Usage: scripts/arch-test.sh [-l] ARCH (as root or through sudo, for what it installs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +15,6 @@ register_emulator "$arch"
 
 echo "== $arch unit tests under qemu"
 cmake --workflow --preset "$arch-test" | grep -v -E '^\[ *[0-9]+%\]|^ +Start '
-
 echo "== $arch end-to-end tests under qemu"
 configure_build "$arch"
 configure_build ci e2e_tests

@@ -3,7 +3,6 @@
 # as errors. Usage: scripts/check.sh (after scripts/deps.sh test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
 source scripts/lib.sh
 mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
 # The program's own sources: every folder of them, and no other.

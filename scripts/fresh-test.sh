@@ -1,25 +1,15 @@
 #!/usr/bin/env bash
-# Runs the README's test command as a new user would: in a fresh minimal Debian (12 or 13)
-# with git added, made by debootstrap, on a clone of this repository's HEAD, with a bare
-# environment: no caches of any kind, no LANG, no D-Bus session, no XDG_RUNTIME_DIR. It runs
-# as root, or as an ordinary user with passwordless sudo in a system that looks installed
-# (its host name in /etc/hosts), through a login shell. Only the machine's own certificate
-# authorities come along, which its network may need to reach the npm registry. Each run gets
-# a new system; prints each run's time. The parts named go to scripts/test.sh (all by default).
-# Usage: scripts/fresh-test.sh [-r 12|13] [-u root|sudo] [-n runs] [part...]
-#        (as root or through sudo)
+# Runs the README's test command as a new user would (docs/testing.md): in a fresh minimal
+# Debian 12 or 13, on a clone of HEAD, as root or as a user with sudo, with no caches and a bare
+# environment; prints each run's table of times. Parts named go to scripts/test.sh.
+# Usage: scripts/fresh-test.sh [-r 12|13] [-u root|sudo] [-n runs] [part...] (as root or sudo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 . /etc/os-release
 release=$VERSION_ID user=root runs=1
 while getopts r:u:n: option; do
-    case "$option" in
-        r) release=$OPTARG ;;
-        u) user=$OPTARG ;;
-        n) runs=$OPTARG ;;
-        *) exit 2 ;;
-    esac
+    case "$option" in r) release=$OPTARG ;; u) user=$OPTARG ;; n) runs=$OPTARG ;; *) exit 2 ;; esac
 done
 shift $((OPTIND - 1))
 [[ "$user" =~ ^(root|sudo)$ ]] || fail "-u takes root or sudo, not $user"
@@ -27,8 +17,7 @@ packages=git,ca-certificates
 [ "$user" = root ] || packages+=,sudo
 scripts/deps.sh fresh
 
-work=$(mktemp -d)
-root=$work/root
+work=$(mktemp -d) root=$work/root
 # What the run left running in the system goes before the system does.
 leave_root() {
     local process
@@ -50,8 +39,7 @@ for ((run = 1; run <= runs; ++run)); do
     in_root update-ca-certificates >/dev/null 2>&1
     as_root mount -t proc proc "$root/proc"
     as_root mount -t sysfs sysfs "$root/sys"
-    as_root mount --rbind /dev "$root/dev"
-    as_root mount --make-rslave "$root/dev"
+    as_root mount --rbind --make-rslave /dev "$root/dev"
     command="cd ~/bounce && scripts/test.sh $*"
     [ -z "${NODE_EXTRA_CA_CERTS:-}" ] ||
         command="export NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt; $command"
@@ -69,8 +57,7 @@ for ((run = 1; run <= runs; ++run)); do
     as_root git clone -q "$PWD" "$root$home/bounce"
     in_root chown -R "$account:" "$home/bounce"
     start=$SECONDS
-    in_root "${run_test[@]}" >"$work/run$run.log" 2>&1 ||
-        { tail -n 40 "$work/run$run.log" >&2; fail "run $run after $((SECONDS - start)) s"; }
+    logged "$work/run$run.log" "run $run, in a fresh Debian $release" in_root "${run_test[@]}"
     sed -n '/^| part |/,$p' "$work/run$run.log"
     echo "run $run passed in $((SECONDS - start)) s"
     leave_root

@@ -5,21 +5,17 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 set -E
 trap 'status=$?; echo "FAILED: $BASH_COMMAND (status $status, ${BASH_SOURCE[0]}:$LINENO)" >&2' ERR
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+# logged LOG WHAT COMMAND...: runs the command with its output in LOG; if it fails, shows the
+# log's end and fails, naming WHAT.
+logged() { "${@:3}" >"$1" 2>&1 || { tail -n 40 "$1" >&2; fail "$2"; }; }
 
-# locked PRESET COMMAND...: runs the command while no other script builds in the preset's
-# folder (scripts/test.sh runs parts side by side, several on one build).
-locked() {
-    mkdir -p build
-    flock "build/.$1.lock" "${@:2}"
-}
+# locked PRESET COMMAND...: runs the command while no other part builds in the preset's folder.
+locked() { mkdir -p build && flock "build/.$1.lock" "${@:2}"; }
 
 # configure_build PRESET [TARGET...]: configures and builds a preset, quietly.
 configure_build() {
-    local preset=$1 targets=()
-    shift
-    [ $# -eq 0 ] || targets=(--target "$@")
-    locked "$preset" cmake --preset "$preset" >/dev/null
-    locked "$preset" cmake --build --preset "$preset" -j"$(nproc)" "${targets[@]}" >/dev/null
+    locked "$1" cmake --preset "$1" >/dev/null
+    locked "$1" cmake --build --preset "$1" -j"$(nproc)" ${2:+--target "${@:2}"} >/dev/null
 }
 
 # project_version BUILD-FOLDER: the project's version, as that build configured it.
@@ -34,12 +30,12 @@ source_date() {
 }
 
 # reproducible FILE COMMAND...: runs the release command again in a copy of the tree on the
-# other kind of filesystem (a tmpfs of its own where the project is on disk, disk where it is
-# on tmpfs), and fails unless the file of FILE's name beside the path it prints last has the
-# same bytes.
+# other kind of filesystem (tmpfs or disk); the file of FILE's name beside the path it prints
+# last must have the same bytes.
 reproducible() {
     local file=$1 copy again
     shift
+    echo "== reproducible: $(basename "$file") built again on the other kind of filesystem"
     copy=$(mktemp -d /var/tmp/bounce.XXXXXX)
     [ "$(stat -f -c %T .)" = tmpfs ] || as_root mount -t tmpfs tmpfs "$copy"
     as_root chown "$(id -u):$(id -g)" "$copy"
@@ -51,8 +47,7 @@ reproducible() {
     as_root rm -rf "$copy"
 }
 
-# mirror [SUITE]: the address this machine installs a suite of its Debian release from; by
-# default the release's own suite, which must have one.
+# mirror [SUITE]: the address this machine installs a suite (its release's by default) from.
 mirror() {
     local suite=${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")} uri
     uri=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' |
@@ -63,15 +58,12 @@ mirror() {
 
 # codename RELEASE: the code name of a Debian release given by its number (12, 13) or name.
 codename() {
-    case "$1" in
-        12 | bookworm) echo bookworm ;;
-        13 | trixie) echo trixie ;;
-        *) fail "Debian $1 is not one of the releases tested (12, 13)" ;;
-    esac
+    case "$1" in 12 | bookworm) echo bookworm ;; 13 | trixie) echo trixie ;;
+        *) fail "Debian $1 is not one of the releases tested (12, 13)" ;; esac
 }
 
-# debian_sources [RELEASE]: the apt lines of a Debian release, this machine's by default (its
-# main suite, updates and security suites), from the archives this machine installs from.
+# debian_sources [RELEASE]: the apt lines of a Debian release (this machine's by default), from
+# the archives this machine installs from.
 debian_sources() {
     local codename uri security
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
@@ -82,8 +74,8 @@ debian_sources() {
     [ -z "$security" ] || echo "deb $security $codename-security main"
 }
 
-# pbuilder_base RELEASE [ARCHITECTURE]: the clean base system of a release that the package
-# scripts keep: pbuilder's, or another architecture's for its installed tests.
+# pbuilder_base RELEASE [ARCHITECTURE]: the kept clean system of a release: pbuilder's, or
+# another architecture's for its installed tests.
 pbuilder_base() { echo "/var/cache/pbuilder/bounce-$(codename "$1")${2:+-$2}.tgz"; }
 
 # keep_base TGZ COMMAND: a kept base system, made by "COMMAND create" where it is missing and
@@ -96,8 +88,7 @@ keep_base() {
 }
 
 # make_debian FOLDER [ARCHITECTURE [PACKAGE,... [RELEASE]]]: a minimal Debian system in the
-# folder, of this machine's release or another one, for its own architecture or another one
-# (run through qemu), with the packages named.
+# folder, of this machine's release and architecture or others (run through qemu).
 make_debian() {
     local root=$1 arch=${2:-$(dpkg --print-architecture)} sources uri release
     sources=$(debian_sources ${4:+"$4"})
@@ -110,10 +101,8 @@ make_debian() {
 }
 
 # register_emulator ARCH: registers qemu's binary format for another architecture with the
-# kernel anew, from the line this machine's qemu ships for systemd-binfmt, as systemd would at
-# boot; chroots and containers run no systemd, and Debian 13's qemu is unknown to
-# binfmt-support. Anew, so that its programs run under this release's qemu, not under one
-# that another system registered.
+# kernel, from the line this machine's qemu ships for systemd-binfmt (docs/testing.md); anew,
+# so that its programs run under this release's qemu, not one another system registered.
 register_emulator() {
     local cpu entry=/proc/sys/fs/binfmt_misc
     cpu=$(sed -n 's/^set(CMAKE_SYSTEM_PROCESSOR \(.*\))$/\1/p' "cmake/toolchains/$1.cmake")
@@ -124,7 +113,7 @@ register_emulator() {
 }
 
 # start_xvfb [PREFIX...]: starts Xvfb (1280x1024x24) on a free display number, through the
-# prefix if one is given (e.g. taskset -c 1); sets DISPLAY and XVFB_PID.
+# prefix (taskset) if given; sets DISPLAY and XVFB_PID.
 start_xvfb() {
     local fifo number=
     fifo=$(mktemp -u)

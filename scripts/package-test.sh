@@ -1,11 +1,6 @@
 #!/usr/bin/env bash
-# Builds the package of one architecture for Debian 12 and 13 (scripts/package.sh) and tests it
-# with Debian's tools: lintian, blhc, hardening-check, the desktop entry and metainfo; then
-# autopkgtest and piuparts in clean systems, where the release package (Debian 12's) must serve
-# 12 and 13 alike, and through qemu, on 12 alone, for another architecture. The release package
-# of this machine's architecture must come out the same when built again on another filesystem
-# (cross-built ones: two runs of scripts/release.sh, on disk and on tmpfs).
-# With -l, its light form: the release package alone, built, judged and tested on Debian 12.
+# Builds the package of one architecture for Debian 12 and 13 and tests it with Debian's tools
+# (docs/packages.md); with -l, the release package alone, built, judged and tested on 12.
 # Usage: scripts/package-test.sh [-l] [architecture] (after scripts/deps.sh test; as root or sudo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,14 +10,9 @@ light=
 arch=${1:-$(dpkg --print-architecture)}
 native=$([ "$arch" = "$(dpkg --print-architecture)" ] && echo yes || true)
 id=$(sed -n 's/^set(BOUNCE_APP_ID \(.*\))$/\1/p' packaging/package.cmake)
-uri=$(mirror)
-work=$(mktemp -d)
-root=$work/root
-cleanup() {
-    mountpoint -q "$root/proc" && as_root umount "$root/proc"
-    as_root rm -rf --one-file-system "$work"
-}
-trap cleanup EXIT
+work=$(mktemp -d) root=$work/root
+trap 'mountpoint -q "$root/proc" && as_root umount "$root/proc"
+    as_root rm -rf --one-file-system "$work"' EXIT
 # check_build PACKAGE: the checks of one build's files, its .changes and build log.
 check_build() {
     local deb=$1 unpacked=$work/unpacked tags depends files report
@@ -42,7 +32,6 @@ check_build() {
         share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg \
         share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$id.png | sort)" ] ||
         fail "unexpected files in the package:"$'\n'"$files"
-
     rm -rf "$unpacked"
     dpkg-deb -x "$deb" "$unpacked"
     desktop-file-validate "$unpacked/usr/share/applications/$id.desktop"
@@ -52,22 +41,16 @@ check_build() {
         'Read-only relocations: yes' 'Immediate binding: yes'; do
         grep -q "$line" <<<"$report" || fail "hardening-check: not '$line'"$'\n'"$report"
     done
-    # Stack clash probes appear only in functions whose frame exceeds a page, and bounce has
-    # none: blhc has checked the flag. hardening-check knows x86's control-flow protection
-    # only; on arm64 the return-address signing of bounce's own functions is checked. GCC
-    # has no such protection for 32-bit ARM, and Debian's flags ask for none there.
+    # Control-flow protection (docs/packages.md): return-address signing on arm64, none that
+    # GCC has on armhf, on amd64 the mark or, where the C library's start files lack it, an
+    # endbr64 in bounce's own code. blhc has checked the stack clash flag.
     case "$arch" in
-        arm64)
-            grep -q paciasp <<<"$(aarch64-linux-gnu-objdump -d "$unpacked/usr/bin/bounce")" ||
-                fail "no return-address signing in bounce" ;;
+        arm64) grep -q paciasp <<<"$(aarch64-linux-gnu-objdump -d "$unpacked/usr/bin/bounce")" ||
+            fail "no return-address signing in bounce" ;;
         armhf) ;;
-        # The linker marks a program as CET-enabled only when every object in it is; where
-        # the C library's start files are built without that mark, none can be, so the
-        # instrumentation of bounce's own code (an endbr64 at each function) is checked.
-        *)
-            grep -q 'Control flow integrity: yes' <<<"$report" ||
-                grep -q endbr64 <<<"$(objdump -d "$unpacked/usr/bin/bounce")" ||
-                fail "hardening-check: control flow" ;;
+        *) grep -q 'Control flow integrity: yes' <<<"$report" ||
+            grep -q endbr64 <<<"$(objdump -d "$unpacked/usr/bin/bounce")" ||
+            fail "hardening-check: control flow" ;;
     esac
 }
 
@@ -76,37 +59,33 @@ check_build() {
 depends="$(sed -n '/^Depends:/,/^[A-Z]/{s/^Depends://;/^[A-Z]/d;p}' debian/tests/control |
     tr -d ',' | xargs -n 1 | grep -v -x bounce | xargs) dpkg-dev apt-utils"
 
-# kept_system create|update: makes the kept system $system, or brings it up to date: the clean
-# system of another architecture ($base) by debootstrap, the testbed from $base with the
-# tests' Depends installed as autopkgtest would install them (its programs run through qemu).
+# kept_system create|update: makes the kept system $system or brings it up to date: the clean
+# system of another architecture ($base) by debootstrap, the testbed from $base with what
+# autopkgtest installs (docs/packages.md).
 kept_system() {
     local from=$system steps='apt-get update -qq && apt-get dist-upgrade -y -qq'
     as_root rm -rf --one-file-system "$root"
     if [ "$1" = create ] && [ "$system" = "$base" ]; then
         make_debian "$root" "$arch" "" "$release"
-        # As in pbuilder's base, where debconf has run: Debian 13's leaves this folder behind
-        # on first use, which piuparts would count against the package.
+        # Debian 13's debconf leaves this folder behind on first use, which piuparts counts.
         as_root mkdir -p "$root/var/cache/debconf/tmp.ci"
     else
         [ "$1" = update ] ||
             from=$base steps+=" && apt-get install -y -qq --no-install-recommends $depends"
         as_root mkdir "$root"
         as_root tar -C "$root" -xzf "$from"
-        as_root chroot "$root" env DEBIAN_FRONTEND=noninteractive sh -c "$steps" \
-            >"$work/log" 2>&1 ||
-            { tail -n 40 "$work/log" >&2; fail "$1 of the kept $arch system $system"; }
+        logged "$work/log" "$1 of the kept $arch system $system" \
+            as_root chroot "$root" env DEBIAN_FRONTEND=noninteractive sh -c "$steps"
     fi
     as_root tar -C "$root" -czf "$system" .
 }
 
-# test_installed RELEASE PACKAGE...: each package in a clean system of the release, the same
-# for each: autopkgtest (the tests' Xvfb and the installed program run there, in a testbed
-# that holds their Depends already) and piuparts (install, purge, nothing left behind).
+# test_installed RELEASE PACKAGE...: autopkgtest of each package in the kept testbed of the
+# release, piuparts (install, purge, nothing left behind) in its clean base system.
 test_installed() {
     local release=$1 deb base system
     base=$(pbuilder_base "$release")
     shift
-    # This machine's architecture has pbuilder's clean base system; another one its own.
     if [ -z "$native" ]; then
         base=$(pbuilder_base "$release" "$arch") system=$base
         keep_base "$system" kept_system
@@ -118,33 +97,26 @@ test_installed() {
         as_root rm -rf --one-file-system "$root" && as_root mkdir "$root"
         as_root tar -C "$root" -xzf "$system"
         as_root mount -t proc proc "$root/proc"
-        as_root autopkgtest "${deb%.deb}.changes" -- chroot "$root" >"$work/log" 2>&1 ||
-            { tail -n 40 "$work/log" >&2; fail "autopkgtest in Debian $release"; }
+        logged "$work/log" "autopkgtest in Debian $release" \
+            as_root autopkgtest "${deb%.deb}.changes" -- chroot "$root"
         grep -m 1 -E '^essentials +PASS' "$work/log"
         as_root umount "$root/proc"
-        as_root piuparts --arch "$arch" --mirror "$uri main" -d "$(codename "$release")" \
-            --basetgz "$base" "$deb" >"$work/log" 2>&1 ||
-            { tail -n 40 "$work/log" >&2; fail "piuparts in Debian $release"; }
+        logged "$work/log" "piuparts in Debian $release" as_root piuparts --arch "$arch" \
+            --mirror "$(mirror) main" -d "$(codename "$release")" --basetgz "$base" "$deb"
         grep -o 'PASS: All tests.' "$work/log"
     done
 }
 
 release=$(scripts/package.sh -r 12 "$arch" | tail -n 1)
 check_build "$release"
-if [ -n "$light" ]; then
-    test_installed 12 "$release"
-    exit
-fi
+[ -z "$light" ] || { test_installed 12 "$release"; exit; }
 latest=$(scripts/package.sh -r 13 "$arch" | tail -n 1)
 check_build "$latest"
 # Built against Debian 13's libglut.so.3, it must ask for the freeglut that has it.
 grep -q -F 'libglut3.12 (>= 3.4.0-2)' <<<"$(dpkg-deb -f "$latest" Depends)" ||
     fail "the package built on Debian 13 would install on Debian 12's freeglut"
 
-if [ -n "$native" ]; then
-    echo "== reproducible: the release package built again on the other kind of filesystem"
-    reproducible "$release" scripts/package.sh -r 12 "$arch"
-fi
+[ -z "$native" ] || reproducible "$release" scripts/package.sh -r 12 "$arch"
 
 test_installed 12 "$release"
 [ -z "$native" ] || test_installed 13 "$release" "$latest"

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Builds the source package from the files git tracks, each dated at the commit's time (not at
-# whenever it was checked out), then the binary package with pbuilder in a clean chroot of the
-# release (this machine's by default) with only the Build-Depends, for another architecture
-# cross-built. Prints the .deb last; the .changes and build log are beside.
+# Builds the source package from the files git tracks, dated at the commit's time, then the
+# binary package with pbuilder in a clean chroot of the release (docs/packages.md), for another
+# architecture cross-built. Prints the .deb last; the .changes and build log are beside.
 # Usage: scripts/package.sh [-r 12|13] [architecture] (as root or through sudo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,8 +16,7 @@ version=$(dpkg-parsechangelog -SVersion)
 out=$PWD/build/debian/$release-$arch
 place=$PWD/build/pbuilder-build/$release-$arch
 
-rm -rf "$out"
-mkdir -p "$out/bounce-$version" "$place"
+rm -rf "$out" && mkdir -p "$out/bounce-$version" "$place"
 git ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' file; do [ ! -e "$file" ] || printf '%s\0' "$file"; done |
     tar --null -T - --mtime="@$SOURCE_DATE_EPOCH" -cf - | tar -xf - -C "$out/bounce-$version"
@@ -35,8 +33,8 @@ base_system() {
     read -r _ uri _ <<<"$sources"
     [ "$1" = update ] || set -- create --distribution "$release" --mirror "$uri" \
         --othermirror "$(tail -n +2 <<<"$sources" | paste -sd '|')"
-    as_root pbuilder "$@" "${options[@]}" >"$out/base.log" 2>&1 ||
-        { tail -n 40 "$out/base.log" >&2; fail "pbuilder $1 of the $release base system"; }
+    logged "$out/base.log" "pbuilder $1 of the $release base system" \
+        as_root pbuilder "$@" "${options[@]}"
 }
 keep_base "$base" base_system
 as_root pbuilder build "${options[@]}" --host-arch "$arch" --buildresult "$out" \

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's picture anew: runs the real bounce under Xvfb, writes docs/bounce.png
-# (its motion as a fading trail) and, where ImageMagick is installed as /usr/bin/convert,
-# docs/bounce.gif from the same frames.
+# Makes the README's picture anew from the real bounce under Xvfb: docs/bounce.png, and with
+# ImageMagick's /usr/bin/convert docs/bounce.gif.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh

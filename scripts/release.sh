@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
-# Builds every file of a release into build/dist, installing what the builds need: the source
-# package and Debian 12's binary packages (which serve 13 too) for the architectures named
-# (amd64, arm64 and armhf by default), the Windows zip, the web app (the page, its manifest,
-# icons and service worker) as one archive, and SHA256SUMS. Every timestamp is the commit's
-# time, so two runs on one commit give the same files. Prints the folder last.
+# Builds every file of a release into build/dist (docs/building.md): the source package and
+# Debian 12's packages for the architectures named (all three by default), the Windows zip, the
+# web app's archive and SHA256SUMS, the same on every run of a commit. Prints the folder last.
 # Usage: scripts/release.sh [architecture...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,8 +10,7 @@ source_date
 [ $# -gt 0 ] || set -- amd64 arm64 armhf
 
 dist=$PWD/build/dist
-rm -rf "$dist"
-mkdir -p "$dist"
+rm -rf "$dist" && mkdir -p "$dist"
 for arch in "$@"; do
     deb=$(scripts/package.sh -r 12 "$arch" | tail -n 1)
     cp "$deb" "$(dirname "$deb")"/bounce_*.dsc "$(dirname "$deb")"/bounce_*.tar.xz "$dist/"

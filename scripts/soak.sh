@@ -1,17 +1,11 @@
 #!/usr/bin/env bash
-# Soak: bounce animates under Xvfb for a while (150 s by default) and its resident memory is
-# read every second. Freed memory is never handed back to the system and Mesa's software
-# driver draws on the program's own thread, so resident memory only rises, to the most ever
-# in use: it settles within the first minute, and past a warm-up of 60 s it must grow by no
-# more than 128 KiB, which a leak of a few bytes a frame exceeds many times over.
+# Soak (docs/testing.md): bounce animates under Xvfb and its resident memory, which can only
+# rise here, is read every second; past a warm-up of 60 s it may grow by 128 KiB at most.
 # Usage: scripts/soak.sh [seconds (150)] [path/to/bounce]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-seconds=${1:-150}
-bounce=${2:-build/release/bounce}
-warmup=60
-bound=128
+seconds=${1:-150} bounce=${2:-build/release/bounce} warmup=60 bound=128
 [ "$seconds" -gt "$warmup" ] || fail "a soak must last longer than its warm-up of $warmup s"
 scripts/deps.sh e2e
 [ -x "$bounce" ] || configure_build release bounce
@@ -24,10 +18,9 @@ GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=
 app=$!
 trap 'kill $app $XVFB_PID 2>/dev/null; wait 2>/dev/null' EXIT
 
-rss() { awk '/^VmRSS/ {print $2}' "/proc/$app/status" || fail "bounce ended"; }
 for ((elapsed = 1; elapsed <= seconds; ++elapsed)); do
     sleep 1
-    now=$(rss)
+    now=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status") || fail "bounce ended"
     [ "$elapsed" -ne 1 ] || first=$now
     [ "$elapsed" -ne "$warmup" ] || warm=$now
     ((elapsed % 10)) || echo "after $elapsed s: $now KiB"

@@ -1,14 +1,7 @@
 #!/usr/bin/env bash
-# Builds bounce and runs every test, installing what they need: the code-quality gates,
-# the unit and end-to-end tests in the release build with warnings as errors, the latter
-# also on weston's Xwayland, the same under AddressSanitizer and UndefinedBehaviorSanitizer,
-# a short memory soak, the Debian package's test, the arm64 and armhf builds' tests under
-# qemu, the web build's test in headless Chromium and Firefox, and the Windows build's under
-# Wine. Naming parts runs only those; "quick" names the everyday ones. Parts run side by side,
-# three at a time (BOUNCE_TEST_JOBS), started in the order below, the ARM ones first; each
-# one's output is printed when it ends, and a table of their times last. With -l, the package
-# and ARM parts take their light form (scripts/package-test.sh -l, scripts/arch-test.sh -l).
-# Usage: scripts/test.sh [-l] [quick|arm64|armhf|gates|ci|asan|weston|soak|package|web|windows ...]
+# Builds bounce and runs its tests (docs/testing.md), installing what they need: the parts
+# named, all by default or the everyday ones for "quick", side by side, then a table of times.
+# Usage: scripts/test.sh [-l] [quick | part...] (-l: the package and ARM parts' light form)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -20,11 +13,8 @@ selected=("${@:-${all[@]}}")
 tasks=()
 for name in "${selected[@]}"; do
     [[ " ${all[*]} " == *" $name "* ]] || fail "no part named $name; the parts: ${all[*]}, or quick"
-    case "$name" in
-        arm64 | armhf) tasks+=("$name-test") ;;
-        web | windows) tasks+=("${name}test") ;;
-        *) tasks+=(test) ;;
-    esac
+    case "$name" in arm64 | armhf) tasks+=("$name-test") ;; web | windows) tasks+=("${name}test") ;;
+        *) tasks+=(test) ;; esac
 done
 # Everything is installed first: parts side by side cannot share apt.
 scripts/deps.sh "${tasks[@]}"
@@ -48,9 +38,10 @@ part_armhf() { scripts/arch-test.sh $light armhf; }
 part_web() { scripts/web-test.sh; }
 part_windows() { scripts/windows-test.sh; }
 
+# Three at a time (BOUNCE_TEST_JOBS), in the order above; each part's output is printed when it
+# ends. After a failure the running parts finish and no other starts.
 logs=$PWD/build/test
-rm -rf "$logs"
-mkdir -p "$logs"
+rm -rf "$logs" && mkdir -p "$logs"
 declare -A part_of began took result
 start=$SECONDS next=0 running=0 failed=()
 while :; do
@@ -64,8 +55,7 @@ while :; do
     status=0
     wait -n -p pid || status=$?
     name=${part_of[$pid]} running=$((running - 1))
-    took[$name]=$((SECONDS - ${began[$name]}))
-    result[$name]=passed
+    took[$name]=$((SECONDS - ${began[$name]})) result[$name]=passed
     [ "$status" -eq 0 ] || { result[$name]=FAILED && failed+=("$name"); }
     echo "== $name: ${result[$name]} in ${took[$name]} s; its output ($logs/$name.log):"
     cat "$logs/$name.log"

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# The browser test: builds the web page and the native trajectory it is held to, installs
-# the pinned test tools (tests/web/package-lock.json) and runs every case in headless
-# Chromium, then in headless Firefox, timing each.
+# The browser test (docs/web.md): builds the page and the native trajectory it is held to and
+# runs every case in headless Chromium, then in headless Firefox, with the pinned tools.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh

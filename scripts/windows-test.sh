@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Builds bounce for Windows and tests it under Wine: the zip's files and the DLLs its programs
-# name, the exe's icon, version, hardening and imports, a second build on the other kind of
-# filesystem byte for byte, the unit tests cross-built and run under Wine, the end-to-end tests
-# on the real bounce.exe from the zip, and its frame rate beside the reference program's.
+# Builds bounce for Windows and tests it under Wine (docs/windows.md): the zip, the exe's
+# resources and hardening, a second build, the unit and end-to-end tests and the frame rate.
 # Usage: scripts/windows-test.sh (as root or through sudo, for the packages it installs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +21,8 @@ files=$(cd "$work/zip" && find . -type f -printf '%P\n' | sort)
 # Every DLL the programs name is in the zip or one of Windows' own.
 windows_dlls=" ADVAPI32.dll GDI32.dll KERNEL32.dll msvcrt.dll OPENGL32.dll USER32.dll WINMM.dll "
 for program in bounce.exe libfreeglut.dll; do
-    for dll in $(x86_64-w64-mingw32-objdump -p "$work/zip/$program" | awk '/DLL Name:/ {print $3}'); do
+    for dll in $(x86_64-w64-mingw32-objdump -p "$work/zip/$program" |
+        awk '/DLL Name:/ {print $3}'); do
         [ -f "$work/zip/$dll" ] || [[ "$windows_dlls" == *" $dll "* ]] ||
             fail "$program needs $dll, which is neither in the zip nor part of Windows"
     done
@@ -49,7 +48,6 @@ for text in "ProductNamebounce" "FileVersion$version" "ProductVersion$version" \
     grep -q -F "$text" <<<"$strings" || fail "the version resource lacks $text"
 done
 
-echo "== reproducible: a second build on the other kind of filesystem"
 reproducible "$zip" scripts/windows.sh
 
 echo "== unit tests and imports, built for Windows, under Wine"
@@ -57,18 +55,15 @@ windows/libraries.sh build/windows-deps googletest
 configure_build windows-test
 ctest --preset windows-test -j"$(nproc)"
 
-# Without a window manager Wine's window never gets the focus; the tests of a missing display
-# and of the X server going away, which would test Wine's X driver, skip themselves.
+# Under openbox, without which Wine's window never gets the focus (docs/windows.md). One Wine
+# session serves all tests: its server and services start here, on a display of their own, so
+# that every process the tests see started is bounce's own.
 echo "== end-to-end tests of bounce.exe from the zip, under Wine and openbox"
 configure_build ci e2e_tests
-# One Wine session serves them all: its server, and the services its first program starts,
-# which outlive that program. They start here, on a display of their own, so that every
-# process the tests see started is bounce's own.
 wineserver --persistent
 start_xvfb
 windows/wine.sh wineboot >/dev/null 2>&1
-kill "$XVFB_PID"
-unset DISPLAY
+kill "$XVFB_PID" && unset DISPLAY
 BOUNCE_LAUNCHER=$PWD/windows/wine.sh BOUNCE_EXECUTABLE=$work/zip/bounce.exe \
     BOUNCE_NEEDS_WINDOW_MANAGER=1 build/ci/tests/e2e/e2e_tests --gtest_brief=1
 

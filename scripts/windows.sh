@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Builds bounce for 64-bit Windows and writes its zip, installing what the build needs; prints
-# the zip's path as its last line. freeglut comes from Debian's source archive, checked and
-# cross-built with MinGW-w64 (windows/libraries.sh); every timestamp in the zip is the
-# commit's time (SOURCE_DATE_EPOCH), so two builds of one commit give the same bytes.
+# Builds bounce for 64-bit Windows with freeglut from Debian's sources (docs/windows.md) and
+# writes its zip, the same bytes for every build of a commit; prints the zip's path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
