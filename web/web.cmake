@@ -6,7 +6,7 @@ target_include_directories(bounce_gl_headers SYSTEM INTERFACE ${CMAKE_CURRENT_LI
 
 # Makes target a page, bounce.html with its .js and .wasm. Immediate mode needs the legacy
 # GL emulation; the runtime exits on leaving the main loop, so that Module.onExit sees 0;
-# the page runs only in browsers; the context-loss glue is kept although no C code calls it.
+# the page runs only in browsers; the context-loss and key glue is kept though no C code calls it.
 # Beside the page go the app's manifest, its icons and the service worker that keeps them
 # all for use offline; the install rules put the lot, as served, in one folder.
 function(bounce_web_page target)
@@ -15,7 +15,7 @@ function(bounce_web_page target)
         LINK_DEPENDS "${web}/library_bounce.js;${web}/shell.html")
     target_link_options(${target} PRIVATE
         -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0 -sENVIRONMENT=web
-        -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=contextLoss
+        -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=contextLoss,keyEvent
         "SHELL:--js-library ${web}/library_bounce.js" "SHELL:--shell-file ${web}/shell.html")
 
     set(dir ${CMAKE_CURRENT_BINARY_DIR})

@@ -178,8 +178,18 @@ test(`${engine}: after one visit it runs offline, until a new build replaces it`
   assert.equal(await page.title(), 'Next build');
 });
 
-// A press of any kind ends the program at once; releases alone leave it running.
-const keys = ['q', 'F1', 'ArrowLeft', 'Shift'].map((key) => [key, (p) => p.keyboard.press(key)]);
+// A press of any kind ends the program at once; releases alone, and a key that freeglut reports
+// to no callback on the desktop (Pause), leave it running. Keys go through the browser's
+// driver, US layout; what no driver sends, another layout's character or a modifier held since
+// before the page had focus, is fired in the page as the browser fires it.
+const fire = (init) => (p) => p.evaluate((i) => {
+  for (const type of ['keydown', 'keyup']) dispatchEvent(new KeyboardEvent(type, i));
+}, init);
+const keys = ['q', '7', '=', "'", '\\', '[', ',', '.', '/', '`', '-', ';', 'Enter', 'Tab', 'Escape',
+  'Backspace', 'Delete', 'Home', 'F1', 'ArrowLeft', 'Shift', 'Control', 'AltRight', 'Meta',
+  'NumLock', 'Numpad5', 'Pause'].map((key) => [key, (p) => p.keyboard.press(key)]);
+keys.push(['ö of a German keyboard', fire({key: 'ö', code: 'Semicolon'})],
+  ['q with ctrl held from before', fire({key: 'q', code: 'KeyQ', ctrlKey: true})]);
 const clicks = ['left', 'middle', 'right'].map((b) => [b, (p) => p.mouse.click(1, 1, {button: b})]);
 const releases = async (p) => {
   await p.evaluate(() => { stopPresses = true; });
@@ -188,8 +198,10 @@ const releases = async (p) => {
 };
 for (const [name, act, options] of [...keys, ...clicks, ['wheel', (p) => p.mouse.wheel({deltaY: 100})],
   ['tap', (p) => p.touchscreen.tap(1, 1), {hasTouch: true}], ['releases alone', releases]]) {
-  const ends = name !== 'releases alone';
-  test(`${engine}: ${name}: ${ends ? 'ends with status 0, keeping the last frame' : 'runs on'}`, async () => {
+  const ends = !['releases alone', 'Pause'].includes(name);
+  const skip = engine === 'firefox' && name === 'NumLock' && 'its driver sends no Num Lock';
+  const outcome = ends ? 'ends with status 0, keeping the last frame' : 'runs on';
+  test(`${engine}: ${name}: ${outcome}`, {skip}, async () => {
     const page = await open(options);
     await act(page);
     await sleep(400);
@@ -199,6 +211,8 @@ for (const [name, act, options] of [...keys, ...clicks, ['wheel', (p) => p.mouse
     assert.equal(await page.evaluate(() => draws.length) === drawn, ends, 'frames stop at the end');
     const {white, other} = await picture(page);
     assert.ok(other === 0 && white > 2500, 'the square is there');
-    if (!ends) assert.deepEqual(await page.evaluate(() => releases), [65, 112, 0], 'releases came');
+    if (name === 'releases alone') {
+      assert.deepEqual(await page.evaluate(() => releases), [65, 112, 0], 'releases came');
+    }
   });
 }
