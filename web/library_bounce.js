@@ -39,9 +39,9 @@ mergeInto(LibraryManager.library, {
                      'GLUT.onKeyup = function(event) { _keyEvent(event, false); };',
   keyEvent: function(event, down) {
     var name = event.key || '', right = event.location === 2 ? 1 : 0;
-    var characters = {Backspace: 8, Tab: 9, Enter: 13, Escape: 27};
+    var characters = {Backspace: 8, Tab: 9, Enter: 13, Escape: 27, Delete: 127};
     var special = {ArrowLeft: 100, ArrowUp: 101, ArrowRight: 102, ArrowDown: 103, PageUp: 104,
-      PageDown: 105, Home: 106, End: 107, Insert: 108, NumLock: 109, Clear: 110, Delete: 111,
+      PageDown: 105, Home: 106, End: 107, Insert: 108, NumLock: 109, Clear: 110,
       Shift: 112 + right, Control: 114 + right, Alt: 116 + right, Meta: 118 + right,
       OS: 118 + right};
     for (var f = 1; f <= 12; f++) special['F' + f] = f;
