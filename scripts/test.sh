@@ -65,5 +65,5 @@ printf '\n| part | result | seconds |\n|---|---|---|\n'
 for name in "${selected[@]}"; do
     echo "| $name | ${result[$name]:-not run} | ${took[$name]:-} |"
 done
-echo "| the whole run | ${failed[*]:+FAILED}${failed[*]:-passed} | $((SECONDS - start)) |"
+echo "| the whole run | $( ((${#failed[@]})) && echo FAILED || echo passed) | $((SECONDS - start)) |"
 [ ${#failed[@]} -eq 0 ] || fail "the part(s) ${failed[*]} (their output is above, and in $logs)"
