@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one or more tasks need, when they are missing.
-# Usage: scripts/deps.sh TASK... (build, package, e2e, test, bench, web, webtest, windows,
+# Usage: scripts/deps.sh TASK... (build, package, e2e, test, desktops, bench, web, webtest, windows,
 #        windowstest, fresh, arm64-test or armhf-test: that architecture's through multiarch)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +13,8 @@ declare -A needs=(
     [e2e]="BUILD xvfb openbox libx11-dev libxtst-dev zlib1g-dev time"
     [test]="PACKAGE E2E clang-format clang-tidy cppcheck desktop-file-utils appstream lintian blhc
             devscripts autopkgtest piuparts weston xwayland"
+    [desktops]="E2E gnome-shell gnome-screenshot libglib2.0-bin kwin-wayland sway grim xfwm4
+                xfce4-panel dbus-daemon xwayland x11-apps x11-utils x11-xserver-utils netpbm"
     [bench]="TEST libbenchmark-dev valgrind"
     [web]="cmake make emscripten"
     [webtest]="BUILD WEB chromium firefox-esr"
@@ -21,6 +23,8 @@ declare -A needs=(
     [windowstest]="E2E WINDOWS wine wine64 googletest unzip"
     [fresh]="debootstrap git"
 )
+. /etc/os-release
+[ "$VERSION_ID" = 12 ] || needs[desktops]+=" labwc wlr-randr"
 # Another architecture's tests: its cross compiler and libraries, GoogleTest, Mesa's drivers, qemu.
 declare -A triplet=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
 for arch in "${!triplet[@]}"; do

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-all=(arm64 armhf gates ci asan weston soak package web windows)
+all=(arm64 armhf gates ci asan weston desktops soak package web windows)
 light=
 [ "${1:-}" != -l ] || { light=-l && shift; }
 [ "${1:-}" != quick ] || set -- gates ci asan weston web
@@ -14,7 +14,7 @@ tasks=()
 for name in "${selected[@]}"; do
     [[ " ${all[*]} " == *" $name "* ]] || fail "no part named $name; the parts: ${all[*]}, or quick"
     case "$name" in arm64 | armhf) tasks+=("$name-test") ;; web | windows) tasks+=("${name}test") ;;
-        *) tasks+=(test) ;; esac
+        desktops) tasks+=(desktops) ;; *) tasks+=(test) ;; esac
 done
 # Everything is installed first: parts side by side cannot share apt.
 scripts/deps.sh "${tasks[@]}"
@@ -24,9 +24,21 @@ export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 part_gates() { scripts/check.sh; }
 part_ci() { locked ci cmake --workflow --preset ci; }
 part_asan() { locked asan cmake --workflow --preset asan; }
-part_weston() {
+# e2e_on SERVER [FILTER]: the end-to-end tests on another display server (docs/testing.md).
+e2e_on() {
     configure_build ci e2e_tests
-    BOUNCE_DISPLAY_SERVER=weston build/ci/tests/e2e/e2e_tests --gtest_brief=1
+    SECONDS=0
+    BOUNCE_DISPLAY_SERVER=$1 build/ci/tests/e2e/e2e_tests --gtest_brief=1 ${2:+"--gtest_filter=$2"}
+    echo "== $1 passed in $SECONDS s"
+}
+part_weston() { e2e_on weston; }
+# On each desktop of this release (labwc is not in Debian 12), the tests needing a window manager.
+part_desktops() {
+    local desktops=(gnome kwin sway xfce)
+    [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ] || desktops+=(labwc)
+    for desktop in "${desktops[@]}"; do
+        e2e_on "$desktop" 'Essentials*:*/managed:*/leftButton:*Closes*'
+    done
 }
 part_soak() {
     configure_build ci bounce

@@ -1,5 +1,5 @@
-// End-to-end: the real bounce in a real window on Xvfb (bare and under openbox) or on weston's
-// Xwayland, seen through screenshots and driven through XTest.
+// End-to-end: the real bounce in a real window on Xvfb (bare and under openbox), on weston's
+// Xwayland or on a desktop, seen through screenshots and driven through XTest.
 #include <gtest/gtest.h>
 
 #include <X11/XF86keysym.h>
@@ -33,7 +33,8 @@ class Running : public ::testing::Test {
 protected:
     void start(bool withWindowManager, std::vector<std::string> arguments = {})
     {
-        const bool managed = withWindowManager || windowManagerRequired() || onWeston();
+        const bool managed =
+            withWindowManager || windowManagerRequired() || displayServer() != "xvfb";
         if (managed) {
             wm = startWindowManager(display);
         }
@@ -42,7 +43,7 @@ protected:
         // The window may show its first frames before it fills the screen, above all under a
         // window manager or on a busy machine.
         geometryOnceFullScreen();
-        waitUntil(bound::start, "bounce drew no frame at full screen", [this] {
+        waitUntil(bound::start, "the screen showed no square a tenth of its size", [this] {
             const Picture picture = capture(x());
             return std::abs(picture.width() - screenWidth / 10) <= 1 &&
                    std::abs(picture.height() - screenHeight / 10) <= 1;
@@ -114,7 +115,7 @@ TEST_P(TheWindow, IsOneTopLevelHelloWorldWindowCoveringTheScreen)
     EXPECT_EQ(geometry.width, screenWidth);
     EXPECT_EQ(geometry.height, screenHeight);
     EXPECT_EQ(bounce->output(), "");
-    if (GetParam() || onWeston()) {
+    if (GetParam() || displayServer() != "xvfb") {
         waitUntil(bound::start, "the window manager made the window no full-screen one", [this] {
             const std::vector<unsigned long> state =
                 listProperty(x(), window(), "_NET_WM_STATE", XA_ATOM);
@@ -126,7 +127,7 @@ TEST_P(TheWindow, IsOneTopLevelHelloWorldWindowCoveringTheScreen)
     // through the window manager it lands exactly on it. On Xwayland the compositor places it,
     // and X's own coordinates do not say where (weston 14 leaves them at (0, 32) or (-33, -33)):
     // there the full-size frames in the window's whole picture show that it covers the screen.
-    if (!onWeston()) {
+    if (!onXwayland()) {
         const int slack = GetParam() ? 0 : 1;
         EXPECT_LE(std::abs(geometry.x), slack);
         EXPECT_LE(std::abs(geometry.y), slack);
@@ -135,7 +136,7 @@ TEST_P(TheWindow, IsOneTopLevelHelloWorldWindowCoveringTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(BareAndManaged, TheWindow, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "openbox" : "bare");
+                             return std::string(info.param ? "managed" : "bare");
                          });
 
 TEST_F(Essentials, ShowsOneWhiteSquareOnBlackMovingLeftDownAndBackUpFromTheBottom)
@@ -261,8 +262,8 @@ TEST_F(Running, TakesToolkitOptionsAndIgnoresUnknownArgumentsSilently)
 
 TEST_F(Running, EndsWithStatusZeroWhenTheWindowManagerClosesTheWindow)
 {
-    if (onWeston()) {
-        GTEST_SKIP() << "weston's X window manager takes no request to close a window";
+    if (displayServer() == "weston" || displayServer() == "sway" || displayServer() == "labwc") {
+        GTEST_SKIP() << displayServer() << "'s X window manager takes no request to close a window";
     }
     start(true);
     requestClose(x(), window());

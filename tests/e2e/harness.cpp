@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -184,36 +186,69 @@ std::vector<ProcessEntry> childrenOf(int parent)
     return children;
 }
 
-bool onWeston()
+const std::string& displayServer()
 {
-    const char* server = std::getenv("BOUNCE_DISPLAY_SERVER");
-    return server != nullptr && std::string(server) == "weston";
+    static const std::string server = [] {
+        const char* named = std::getenv("BOUNCE_DISPLAY_SERVER");
+        return std::string(named != nullptr && *named != '\0' ? named : "xvfb");
+    }();
+    return server;
 }
+
+bool onXwayland()
+{
+    return displayServer() != "xvfb" && displayServer() != "xfce";
+}
+
+namespace {
+// The runtime folder of the desktop running now, whose compositor's screenshots desktop.sh takes.
+std::string desktopFolder;
+
+// What the desktop's compositor shows, through desktop.sh, a PPM picture.
+std::vector<std::uint8_t> compositorPixels(int& width, int& height)
+{
+    const std::string command =
+        std::string(BOUNCE_DESKTOP " ") + displayServer() + " " + desktopFolder + " shot";
+    const std::unique_ptr<FILE, int (*)(FILE*)> shot(popen(command.c_str(), "r"), pclose);
+    int depth = 0;
+    std::vector<std::uint8_t> rgb;
+    if (shot && std::fscanf(shot.get(), "P6 %d %d %d", &width, &height, &depth) == 3 &&
+        depth == 255 && std::fgetc(shot.get()) != EOF) {
+        rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    }
+    if (rgb.empty() || std::fread(rgb.data(), 1, rgb.size(), shot.get()) != rgb.size()) {
+        throw std::runtime_error(displayServer() + "'s compositor gave no screenshot");
+    }
+    return rgb;
+}
+}  // namespace
 
 VirtualDisplay::VirtualDisplay()
 {
-    if (onWeston()) {
-        // weston names its Xwayland's display in its log, in its private runtime folder.
-        char runtime[] = "/tmp/bounce-weston-XXXXXX";
+    if (displayServer() != "xvfb") {
+        // desktop.sh starts it in a private runtime folder and names its X display there.
+        char runtime[] = "/tmp/bounce-desktop-XXXXXX";
         runtimeDir_ = mkdtemp(runtime);
-        std::vector<std::string> environment = environmentWith("-");
-        environment.push_back("XDG_RUNTIME_DIR=" + runtimeDir_);
         server_ = std::make_unique<Process>(
-            std::vector<std::string>{"weston", "--backend=headless-backend.so", "--width=1280",
-                                     "--height=1024", "--use-pixman", "--xwayland",
-                                     "--socket=bounce"},
-            environment, runtimeDir_ + "/log");
-        const std::string said = "xserver listening on display ";
-        waitUntil(bound::start, "weston started no Xwayland", [&] {
-            std::ifstream log(runtimeDir_ + "/log");
-            for (std::string line; std::getline(log, line);) {
-                if (line.find(said) != std::string::npos) {
-                    name_ = line.substr(line.find(said) + said.size());
-                    return true;
+            std::vector<std::string>{BOUNCE_DESKTOP, displayServer(), runtimeDir_},
+            environmentWith("-"), runtimeDir_ + ".out");
+        desktopFolder = runtimeDir_;
+        try {
+            waitUntil(bound::start, displayServer() + " was not ready", [this] {
+                std::getline(std::ifstream(runtimeDir_ + "/display"), name_);
+                if (!server_->running()) {
+                    throw std::runtime_error(displayServer() + " ended");
                 }
+                return !name_.empty();
+            });
+        } catch (const std::runtime_error& error) {
+            std::string said = error.what();
+            for (const std::string& file : {runtimeDir_ + ".out", runtimeDir_ + "/log"}) {
+                std::ifstream text(file);
+                said += "; " + file + ": " + std::string(std::istreambuf_iterator<char>(text), {});
             }
-            return false;
-        });
+            throw std::runtime_error(said);
+        }
         connect();
         return;
     }
@@ -256,6 +291,7 @@ VirtualDisplay::~VirtualDisplay()
     server_.reset();
     if (!runtimeDir_.empty()) {
         std::filesystem::remove_all(runtimeDir_);
+        std::filesystem::remove(runtimeDir_ + ".out");
     }
 }
 
@@ -270,7 +306,7 @@ void VirtualDisplay::closeConnection()
 std::unique_ptr<Process> startWindowManager(VirtualDisplay& display)
 {
     std::unique_ptr<Process> wm;
-    if (!onWeston()) {
+    if (displayServer() == "xvfb") {
         std::vector<std::string> environment = environmentWith(display.name());
         environment.emplace_back("FONTCONFIG_FILE=" BOUNCE_COLD_FONTS);
         wm = std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"},
@@ -281,7 +317,8 @@ std::unique_ptr<Process> startWindowManager(VirtualDisplay& display)
     Display* x = display.connection();
     const Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 16, 16, 0, 0, 0);
     auto asked = Clock::now() - 1s;
-    waitUntil(bound::start, std::string(onWeston() ? "weston" : "openbox") + " managed no window",
+    waitUntil(bound::start,
+              (displayServer() == "xvfb" ? "openbox" : displayServer()) + " managed no window",
               [&] {
                   if (Clock::now() - asked >= 1s) {
                       XMapWindow(x, probe);
@@ -305,6 +342,11 @@ Bounce::Bounce(const VirtualDisplay& display, std::vector<std::string> arguments
 {
     // The program under test, and what it runs through: by default the build's own bounce.
     std::vector<std::string> argv;
+    // A desktop's user runs it: one of another user would draw without shared memory, in
+    // frames X may show half drawn.
+    if (displayServer() != "xvfb") {
+        argv = {BOUNCE_DESKTOP, displayServer(), desktopFolder, "run"};
+    }
     if (const char* launcher = std::getenv("BOUNCE_LAUNCHER")) {
         argv.emplace_back(launcher);
     }
@@ -352,12 +394,12 @@ std::vector<Window> windowsNamed(Display* display, const std::string& title)
     std::vector<Window> found;
     std::function<void(Window)> visit = [&](Window window) {
         char* name = nullptr;
+        bool named = false;
         if (XFetchName(display, window, &name) != 0 && name != nullptr) {
-            if (title == name) {
-                found.push_back(window);
-            }
+            named = title == name;
             XFree(name);
         }
+        const std::size_t before = found.size();
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
@@ -369,6 +411,9 @@ std::vector<Window> windowsNamed(Display* display, const std::string& title)
             if (children != nullptr) {
                 XFree(children);
             }
+        }
+        if (named && found.size() == before) {
+            found.push_back(window);
         }
     };
     visit(DefaultRootWindow(display));
@@ -408,10 +453,13 @@ std::vector<unsigned long> listProperty(Display* display, Window window, const c
 
 std::vector<std::uint8_t> screenPixels(Display* display, int& width, int& height)
 {
-    // Xwayland keeps no picture of its root window, only of each window: there the program's
-    // own window is read, which spans the screen once it is full screen.
+    if (displayServer() != "weston" && onXwayland()) {
+        return compositorPixels(width, height);
+    }
+    // Xwayland keeps no picture of its root window, only of each window: on weston the
+    // program's own window is read, which spans the screen once it is full screen.
     Window shown = DefaultRootWindow(display);
-    if (onWeston()) {
+    if (onXwayland()) {
         const std::vector<Window> windows = windowsNamed(display, "Hello World");
         shown = windows.empty() ? 0 : windows.front();
     }
@@ -425,7 +473,7 @@ std::vector<std::uint8_t> screenPixels(Display* display, int& width, int& height
     width = image != nullptr ? attributes.width : 0;
     height = image != nullptr ? attributes.height : 0;
     if (image == nullptr) {
-        if (onWeston()) {
+        if (onXwayland()) {
             return {};
         }
         throw std::runtime_error("XGetImage read nothing from the screen");

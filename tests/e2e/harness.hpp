@@ -1,5 +1,5 @@
-// End-to-end harness: a private display server (Xvfb, or weston with Xwayland), an optional
-// window manager, the real bounce process, screenshots read with XGetImage and input sent
+// End-to-end harness: a private display server (Xvfb, weston or a desktop), an optional
+// window manager, the real bounce process, screenshots (X's or the compositor's) and input sent
 // through XTest.
 #pragma once
 
@@ -48,10 +48,13 @@ private:
     std::optional<int> status_;
 };
 
-// The display server under the tests: Xvfb by default, or with BOUNCE_DISPLAY_SERVER=weston
-// the Xwayland of a headless weston, which manages every window itself and has no pointer
-// device of its own (XTest's stands in).
-bool onWeston();
+// The display server under the tests, BOUNCE_DISPLAY_SERVER: "xvfb" by default; or one that
+// desktop.sh starts, which manages every window itself: "weston", or the desktop "gnome",
+// "kwin", "sway", "labwc" (Wayland compositors, the program on their Xwayland) or "xfce" (on
+// Xvfb). On Xwayland, X has no picture of the screen: the compositor's screenshot is read (on
+// weston, the program's own window), and XTest's pointer stands in for one.
+const std::string& displayServer();
+bool onXwayland();
 
 // The processes whose parent is the given one, found through /proc.
 struct ProcessEntry {
@@ -82,9 +85,9 @@ private:
     Display* display_ = nullptr;
 };
 
-// openbox on the given display (on weston, weston itself), ready once it manages windows: a
-// probe window has been framed or listed among its clients. openbox finds fontconfig's cache
-// cold, as on a fresh machine.
+// openbox on the given display (elsewhere the display server itself), ready once it manages
+// windows: a probe window has been framed or listed among its clients. openbox finds fontconfig's
+// cache cold, as on a fresh machine.
 std::unique_ptr<Process> startWindowManager(VirtualDisplay& display);
 // Whether the program under test gets input only under a window manager (as under Wine,
 // whose windows get the keyboard focus from it): BOUNCE_NEEDS_WINDOW_MANAGER is set.
@@ -110,7 +113,8 @@ private:
     std::unique_ptr<Process> process_;
 };
 
-// Windows whose WM_NAME is the given title, anywhere in the tree.
+// Windows whose WM_NAME is the given title, anywhere in the tree; of nested ones the innermost,
+// as a frame may carry its window's title (GNOME draws frames in a client of its own).
 std::vector<Window> windowsNamed(Display* display, const std::string& title);
 
 struct Rect {

@@ -1,0 +1,118 @@
+#!/bin/sh
+# A desktop for the end-to-end tests, started headless as its users run it (docs/testing.md).
+# desktop.sh NAME DIR: starts NAME (weston, gnome, kwin, sway, labwc or xfce) with DIR as its
+#   home and runtime folder, writes the X display the program is to use to DIR/display once the
+#   desktop is ready, and runs until killed.
+# desktop.sh NAME DIR shot: prints what the compositor shows on its output, as a PPM picture.
+# desktop.sh NAME DIR run PROGRAM...: runs the program as the desktop's user, as its users do.
+set -eu
+name=$1 dir=$2
+# Desktops refuse root (sway) or warn about it in a notification that stays (GNOME).
+# nobody may not reach this tree or the program (under /root, say): it runs copies.
+if [ "$(id -u)" = 0 ]; then
+    chown nobody: "$dir"
+    [ -e "$dir/desktop.sh" ] || cp "$0" "$dir/desktop.sh"
+    if [ "${3:-}" = run ]; then
+        program=$(mktemp "$dir/program.XXXXXX") && cp "$4" "$program" && chmod 755 "$program"
+        shift 4 && set -- "$name" "$dir" run "$program" "$@"
+    fi
+    exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$dir/desktop.sh" "$@"
+fi
+export HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir/config" WAYLAND_DISPLAY=wayland-9
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/bus" DBUS_SYSTEM_BUS_ADDRESS="unix:path=$dir/system"
+export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
+
+# GNOME's Xwayland takes the cookie that mutter writes.
+cookie() {
+    for auth in "$dir"/.mutter-Xwaylandauth.*; do
+        [ ! -e "$auth" ] || export XAUTHORITY="$auth"
+    done
+}
+cookie
+[ "${3:-}" != run ] || { shift 3 && exec "$@"; }
+if [ "${3:-}" = shot ]; then
+    [ ! -e "$dir/wayland" ] || WAYLAND_DISPLAY=$(cat "$dir/wayland")
+    case "$name" in
+    gnome) gnome-screenshot -f "$dir/shot.png" && pngtopnm "$dir/shot.png" ;;
+    kwin | xfce) xwd -root -display "$(cat "$dir/outer")" | xwdtopnm 2>/dev/null ;;
+    *) grim -t ppm - ;;
+    esac
+    exit
+fi
+
+until_there() { while ! test "$1" "$2"; do sleep 0.05; done; }
+until_said() { while ! grep -q "$1" "$dir/log"; do sleep 0.05; done; }
+# A session bus, and a stand-in for the system bus that GNOME will not start without.
+for bus in bus system; do
+    dbus-daemon --session --address="unix:path=$dir/$bus" --nofork --nopidfile &
+    until_there -S "$dir/$bus"
+done
+mkdir -p "$XDG_CONFIG_HOME"
+# X servers of the desktop's own, on a free display number.
+xvfb() { Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/outer.n" >/dev/null 2>&1 &
+    until_there -s "$dir/outer.n" && echo ":$(cat "$dir/outer.n")" >"$dir/outer"; }
+# The Wayland desktops run a command once they are ready; it writes the display's name.
+ready="echo \$WAYLAND_DISPLAY >$dir/wayland; echo \$DISPLAY >$dir/display.new"
+
+case "$name" in
+weston)
+    weston --backend=headless-backend.so --width=1280 --height=1024 --use-pixman --xwayland \
+        --socket=$WAYLAND_DISPLAY >"$dir/log" 2>&1 &
+    until_said 'xserver listening on display'
+    sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$dir/log" >"$dir/display.new"
+    ;;
+gnome)
+    # "Screen Lock disabled" shows once for each user, over any window: this one has seen it.
+    mkdir -p "$dir/.local/share/gnome-shell"
+    touch "$dir/.local/share/gnome-shell/lock-warning-shown"
+    gnome-shell --headless --wayland --wayland-display=$WAYLAND_DISPLAY \
+        --virtual-monitor 1280x1024 >"$dir/log" 2>&1 &
+    until_said 'GNOME Shell started at'
+    sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$dir/log" >"$dir/display.new"
+    cookie
+    # It starts in its overview, as after a login.
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell --method \
+        org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive '<false>' >/dev/null
+    ;;
+kwin)
+    # Without a GPU's render node KWin 6 offers no screenshots: it runs in a window on an Xvfb,
+    # whose picture is what it composited. A copy of it runs without its file capability,
+    # which a container may not grant. Its desktop is black: a window of Plasma's blue stands
+    # for the wallpaper.
+    xvfb && cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
+    "$dir/kwin_wayland" --x11-display "$(cat "$dir/outer")" --socket $WAYLAND_DISPLAY \
+        --xwayland --width 1280 --height 1024 --no-lockscreen \
+        "sh -c 'xlogo -bg \#1d99f3 -fg \#1d99f3 -geometry 1280x1024 & $ready'" >"$dir/log" 2>&1 &
+    ;;
+sway)
+    # Xwayland forced on: started lazily it ends with its last client, and its access list too.
+    printf '%s\n' 'xwayland force' 'output HEADLESS-1 mode 1280x1024 bg #3465a4 solid_color' \
+        "exec sh -c '$ready'" 'bar {' 'status_command date' '}' >"$dir/config/sway"
+    sway -c "$dir/config/sway" >"$dir/log" 2>&1 &
+    ;;
+labwc)
+    # It draws the pointer into its picture, where XTest, which moves Xwayland's pointer alone,
+    # cannot move it away: its cursors are made blank.
+    mkdir -p "$dir/icons/blank/cursors" && ppmmake black 1 1 | pnmtopng -transparent black |
+        tee "$dir/blank.png" >/dev/null && echo "1 0 0 $dir/blank.png" |
+        xcursorgen - "$dir/icons/blank/cursors/default"
+    ln -s default "$dir/icons/blank/cursors/left_ptr"
+    XCURSOR_PATH="$dir/icons" XCURSOR_THEME=blank labwc -s \
+        "sh -c 'wlr-randr --output HEADLESS-1 --custom-mode 1280x1024 && $ready'" >"$dir/log" 2>&1 &
+    ;;
+xfce)
+    xvfb && export DISPLAY="$(cat "$dir/outer")"
+    # Ready once xfwm4 offers full screen (the toolkit only resizes a window started before)
+    # and the panel is up.
+    xfwm4 --compositor=on >"$dir/log" 2>&1 &
+    xfce4-panel >>"$dir/log" 2>&1 &
+    until xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_FULLSCREEN &&
+        xwininfo -root -tree | grep -q '"xfce4-panel"'; do sleep 0.05; done
+    echo "$DISPLAY" >"$dir/display.new"
+    ;;
+esac
+until_there -s "$dir/display.new"
+# The tests may run as root.
+DISPLAY=$(cat "$dir/display.new") xhost +si:localuser:root >/dev/null
+mv "$dir/display.new" "$dir/display"
+wait
