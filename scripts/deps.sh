@@ -12,9 +12,10 @@ declare -A needs=(
     [package]="BUILD dpkg-dev debhelper pbuilder debootstrap git"
     [e2e]="BUILD xvfb openbox libx11-dev libxtst-dev zlib1g-dev time"
     [test]="PACKAGE E2E clang-format clang-tidy cppcheck desktop-file-utils appstream lintian blhc
-            devscripts autopkgtest piuparts weston xwayland"
+            devscripts autopkgtest piuparts weston xwayland dbus-daemon x11-xserver-utils"
     [desktops]="E2E gnome-shell gnome-screenshot libglib2.0-bin kwin-wayland sway grim xfwm4
-                xfce4-panel dbus-daemon xwayland x11-apps x11-utils x11-xserver-utils netpbm"
+                xfce4-panel dbus-daemon xwayland x11-apps x11-utils x11-xserver-utils netpbm
+                $(grep -q '_ID="12"' /etc/os-release || echo labwc wlr-randr)"
     [bench]="TEST libbenchmark-dev valgrind"
     [web]="cmake make emscripten"
     [webtest]="BUILD WEB chromium firefox-esr"
@@ -23,8 +24,6 @@ declare -A needs=(
     [windowstest]="E2E WINDOWS wine wine64 googletest unzip"
     [fresh]="debootstrap git"
 )
-. /etc/os-release
-[ "$VERSION_ID" = 12 ] || needs[desktops]+=" labwc wlr-randr"
 # Another architecture's tests: its cross compiler and libraries, GoogleTest, Mesa's drivers, qemu.
 declare -A triplet=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
 for arch in "${!triplet[@]}"; do

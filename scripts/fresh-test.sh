@@ -13,8 +13,7 @@ while getopts r:u:n: option; do
 done
 shift $((OPTIND - 1))
 [[ "$user" =~ ^(root|sudo)$ ]] || fail "-u takes root or sudo, not $user"
-packages=git,ca-certificates
-[ "$user" = root ] || packages+=,sudo
+packages=git,ca-certificates$([ "$user" = root ] || echo ,sudo)
 scripts/deps.sh fresh
 
 work=$(mktemp -d) root=$work/root
@@ -37,8 +36,7 @@ for ((run = 1; run <= runs; ++run)); do
     as_root cp /etc/resolv.conf "$root/etc/resolv.conf"
     as_root cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
     in_root update-ca-certificates >/dev/null 2>&1
-    as_root mount -t proc proc "$root/proc"
-    as_root mount -t sysfs sysfs "$root/sys"
+    as_root mount -t proc proc "$root/proc" && as_root mount -t sysfs sysfs "$root/sys"
     as_root mount --rbind --make-rslave /dev "$root/dev"
     command="cd ~/bounce && scripts/test.sh $*"
     [ -z "${NODE_EXTRA_CA_CERTS:-}" ] ||

@@ -33,8 +33,7 @@ source_date() {
 # other kind of filesystem (tmpfs or disk); the file of FILE's name beside the path it prints
 # last must have the same bytes.
 reproducible() {
-    local file=$1 copy again
-    shift
+    local file=$1 copy again && shift
     echo "== reproducible: $(basename "$file") built again on the other kind of filesystem"
     copy=$(mktemp -d /var/tmp/bounce.XXXXXX)
     [ "$(stat -f -c %T .)" = tmpfs ] || as_root mount -t tmpfs tmpfs "$copy"
@@ -81,8 +80,7 @@ pbuilder_base() { echo "/var/cache/pbuilder/bounce-$(codename "$1")${2:+-$2}.tgz
 # keep_base TGZ COMMAND: a kept base system, made by "COMMAND create" where it is missing and
 # brought up to date by "COMMAND update" where it is an hour old, by one script at a time.
 keep_base() {
-    exec {lock}>>"/tmp/$(basename "$1").lock"
-    flock "$lock"
+    exec {lock}>>"/tmp/$(basename "$1").lock" && flock "$lock"
     if [ ! -f "$1" ]; then "$2" create; elif [ -z "$(find "$1" -mmin -60)" ]; then "$2" update; fi
     exec {lock}>&-
 }
@@ -116,8 +114,7 @@ register_emulator() {
 # prefix (taskset) if given; sets DISPLAY and XVFB_PID.
 start_xvfb() {
     local fifo number=
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
+    fifo=$(mktemp -u) && mkfifo "$fifo"
     "$@" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     read -r number <"$fifo" || true

@@ -32,8 +32,7 @@ check_build() {
         share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg \
         share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$id.png | sort)" ] ||
         fail "unexpected files in the package:"$'\n'"$files"
-    rm -rf "$unpacked"
-    dpkg-deb -x "$deb" "$unpacked"
+    rm -rf "$unpacked" && dpkg-deb -x "$deb" "$unpacked"
     desktop-file-validate "$unpacked/usr/share/applications/$id.desktop"
     appstreamcli validate --no-net --pedantic "$unpacked/usr/share/metainfo/$id.metainfo.xml"
     report=$(hardening-check "$unpacked/usr/bin/bounce" 2>/dev/null || true)
@@ -84,8 +83,7 @@ kept_system() {
 # release, piuparts (install, purge, nothing left behind) in its clean base system.
 test_installed() {
     local release=$1 deb base system
-    base=$(pbuilder_base "$release")
-    shift
+    base=$(pbuilder_base "$release") && shift
     if [ -z "$native" ]; then
         base=$(pbuilder_base "$release" "$arch") system=$base
         keep_base "$system" kept_system

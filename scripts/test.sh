@@ -26,24 +26,18 @@ part_ci() { locked ci cmake --workflow --preset ci; }
 part_asan() { locked asan cmake --workflow --preset asan; }
 # e2e_on SERVER [FILTER]: the end-to-end tests on another display server (docs/testing.md).
 e2e_on() {
-    configure_build ci e2e_tests
-    SECONDS=0
+    configure_build ci e2e_tests && SECONDS=0
     BOUNCE_DISPLAY_SERVER=$1 build/ci/tests/e2e/e2e_tests --gtest_brief=1 ${2:+"--gtest_filter=$2"}
     echo "== $1 passed in $SECONDS s"
 }
 part_weston() { e2e_on weston; }
 # On each desktop of this release (labwc is not in Debian 12), the tests needing a window manager.
 part_desktops() {
-    local desktops=(gnome kwin sway xfce)
-    [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ] || desktops+=(labwc)
-    for desktop in "${desktops[@]}"; do
+    for desktop in gnome kwin sway xfce $(grep -q '_ID="12"' /etc/os-release || echo labwc); do
         e2e_on "$desktop" 'Essentials*:*/managed:*/leftButton:*Closes*'
     done
 }
-part_soak() {
-    configure_build ci bounce
-    scripts/soak.sh 90 build/ci/bounce
-}
+part_soak() { configure_build ci bounce && scripts/soak.sh 90 build/ci/bounce; }
 part_package() { scripts/package-test.sh $light; }
 part_arm64() { scripts/arch-test.sh $light arm64; }
 part_armhf() { scripts/arch-test.sh $light armhf; }
@@ -64,8 +58,7 @@ while :; do
         part_of[$!]=$name began[$name]=$SECONDS running=$((running + 1))
     done
     [ "$running" -gt 0 ] || break
-    status=0
-    wait -n -p pid || status=$?
+    status=0 && wait -n -p pid || status=$?
     name=${part_of[$pid]} running=$((running - 1))
     took[$name]=$((SECONDS - ${began[$name]})) result[$name]=passed
     [ "$status" -eq 0 ] || { result[$name]=FAILED && failed+=("$name"); }

@@ -13,7 +13,6 @@ export BOUNCE_WEB=$PWD/../../build/web
 export BOUNCE_TRAJECTORY=$PWD/../../build/web-native/tests/bounce_trajectory
 for browser in chromium firefox; do
     echo "== browser test in $browser"
-    start=$SECONDS
-    BOUNCE_BROWSER=$browser node --test
+    start=$SECONDS && BOUNCE_BROWSER=$browser node --test
     echo "$browser: $((SECONDS - start)) s"
 done

@@ -7,6 +7,9 @@
 # desktop.sh NAME DIR run PROGRAM...: runs the program as the desktop's user, as its users do.
 set -eu
 name=$1 dir=$2
+# The folder of X's sockets, which a booted system makes at its start and a container may not:
+# mutter will not make it.
+mkdir -p -m 1777 /tmp/.X11-unix
 # Desktops refuse root (sway) or warn about it in a notification that stays (GNOME).
 # nobody may not reach this tree or the program (under /root, say): it runs copies.
 if [ "$(id -u)" = 0 ]; then
