@@ -115,7 +115,7 @@ xfce)
     ;;
 esac
 until_there -s "$dir/display.new"
-# The tests may run as root.
-DISPLAY=$(cat "$dir/display.new") xhost +si:localuser:root >/dev/null
+# The tests connect as root, or as the desktop's user, whom GNOME's Xwayland asks for a cookie.
+DISPLAY=$(cat "$dir/display.new") xhost +si:localuser:root "+si:localuser:$(id -un)" >/dev/null
 mv "$dir/display.new" "$dir/display"
 wait
