@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds bounce and runs its tests (docs/testing.md), installing what they need: the parts
 # named, all by default or the everyday ones for "quick", side by side, then a table of times.
-# Usage: scripts/test.sh [-l] [quick | part...] (-l: the package and ARM parts' light form)
+# Usage: scripts/test.sh [-l] [quick | part...] (-l: package, ARM and desktops in light form)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -31,10 +31,10 @@ e2e_on() {
     echo "== $1 passed in $SECONDS s"
 }
 part_weston() { e2e_on weston; }
-# On each desktop of this release (labwc is not in Debian 12), the tests needing a window manager.
+# On each desktop of the release (labwc: not in Debian 12), the tests needing a window manager.
 part_desktops() {
     for desktop in gnome kwin sway xfce $(grep -q '_ID="12"' /etc/os-release || echo labwc); do
-        e2e_on "$desktop" 'Essentials*:*/managed:*/leftButton:*Closes*'
+        e2e_on "$desktop" "Essentials*$([ -n "$light" ] || echo ':*/managed:*/leftButton:*Closes*')"
     done
 }
 part_soak() { configure_build ci bounce && scripts/soak.sh 90 build/ci/bounce; }
