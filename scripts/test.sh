@@ -28,14 +28,17 @@ part_asan() { locked asan cmake --workflow --preset asan; }
 e2e_on() {
     configure_build ci e2e_tests && SECONDS=0
     BOUNCE_DISPLAY_SERVER=$1 build/ci/tests/e2e/e2e_tests --gtest_brief=1 ${2:+"--gtest_filter=$2"}
-    echo "== $1 passed in $SECONDS s"
+    echo "== $1${BOUNCE_OUTPUTS:+ on $BOUNCE_OUTPUTS} passed in $SECONDS s"
 }
 part_weston() { e2e_on weston; }
-# On each desktop of the release (labwc: not in Debian 12), the tests needing a window manager.
+# On each desktop of the release (labwc: 13 on), the tests needing a window manager; on sway
+# also two outputs side by side, and one at scale 2.
 part_desktops() {
     for desktop in gnome kwin sway xfce $(grep -q '_ID="12"' /etc/os-release || echo labwc); do
         e2e_on "$desktop" "Essentials*$([ -n "$light" ] || echo ':*/managed:*/leftButton:*Closes*')"
     done
+    BOUNCE_OUTPUTS="1280x1024 1280x1024" e2e_on sway 'Essentials*:*/managed:*Output*'
+    BOUNCE_OUTPUTS=2560x2048:2 e2e_on sway 'Essentials*:*/managed'
 }
 part_soak() { configure_build ci bounce && scripts/soak.sh 90 build/ci/bounce; }
 part_package() { scripts/package-test.sh $light; }
@@ -67,8 +70,6 @@ while :; do
 done
 
 printf '\n| part | result | seconds |\n|---|---|---|\n'
-for name in "${selected[@]}"; do
-    echo "| $name | ${result[$name]:-not run} | ${took[$name]:-} |"
-done
+for name in "${selected[@]}"; do echo "| $name | ${result[$name]:-not run} | ${took[$name]:-} |"; done
 echo "| the whole run | $( ((${#failed[@]})) && echo FAILED || echo passed) | $((SECONDS - start)) |"
 [ ${#failed[@]} -eq 0 ] || fail "the part(s) ${failed[*]} (their output is above, and in $logs)"

@@ -3,10 +3,11 @@
 # desktop.sh NAME DIR: starts NAME (weston, gnome, kwin, sway, labwc or xfce) with DIR as its
 #   home and runtime folder, writes the X display the program is to use to DIR/display once the
 #   desktop is ready, and runs until killed.
-# desktop.sh NAME DIR shot: prints what the compositor shows on its output, as a PPM picture.
+# desktop.sh NAME DIR shot [N]: prints what the compositor shows on its (Nth) output, as a PPM.
 # desktop.sh NAME DIR run PROGRAM...: runs the program as the desktop's user, as its users do.
 set -eu
 name=$1 dir=$2
+[ -z "${BOUNCE_OUTPUTS:-}" ] || [ "$name" = sway ] || { echo "BOUNCE_OUTPUTS: sway takes it, $name not" >&2; exit 2; }
 # The folder of X's sockets, which a booted system makes at its start and a container may not:
 # mutter will not make it.
 mkdir -p -m 1777 /tmp/.X11-unix
@@ -38,7 +39,7 @@ if [ "${3:-}" = shot ]; then
     case "$name" in
     gnome) gnome-screenshot -f "$dir/shot.png" && pngtopnm "$dir/shot.png" ;;
     kwin | xfce) xwd -root -display "$(cat "$dir/outer")" | xwdtopnm 2>/dev/null ;;
-    *) grim -t ppm - ;;
+    *) grim -o "HEADLESS-${4:-1}" -t ppm - ;;
     esac
     exit
 fi
@@ -88,10 +89,17 @@ kwin)
         "sh -c 'xlogo -bg \#1d99f3 -fg \#1d99f3 -geometry 1280x1024 & $ready'" >"$dir/log" 2>&1 &
     ;;
 sway)
+    # Its outputs side by side, from left to right: BOUNCE_OUTPUTS, each MODE or MODE:SCALE.
+    n=0 x=0
+    for output in ${BOUNCE_OUTPUTS:-1280x1024}; do
+        mode=${output%:*} && scale=${output#"$mode"} && scale=${scale#:} n=$((n + 1))
+        echo "output HEADLESS-$n mode $mode scale ${scale:=1} pos $x 0 bg #3465a4 solid_color"
+        x=$((x + ${mode%x*} / scale))
+    done >"$dir/config/sway"
     # Xwayland forced on: started lazily it ends with its last client, and its access list too.
-    printf '%s\n' 'xwayland force' 'output HEADLESS-1 mode 1280x1024 bg #3465a4 solid_color' \
-        "exec sh -c '$ready'" 'bar {' 'status_command date' '}' >"$dir/config/sway"
-    sway -c "$dir/config/sway" >"$dir/log" 2>&1 &
+    printf '%s\n' 'xwayland force' "exec sh -c '$ready'" 'bar {' 'status_command date' '}' \
+        >>"$dir/config/sway"
+    WLR_HEADLESS_OUTPUTS=$n sway -c "$dir/config/sway" >"$dir/log" 2>&1 &
     ;;
 labwc)
     # It draws the pointer into its picture, where XTest, which moves Xwayland's pointer alone,

@@ -22,11 +22,20 @@ namespace {
 
 using namespace e2e;
 
-constexpr int screenWidth = 1280;
-constexpr int screenHeight = 1024;
+// An output's size in X's coordinates; a picture of one at scale 2 has twice the pixels each way.
+constexpr int outputWidth = 1280;
+constexpr int outputHeight = 1024;
 // Where the program reaches X through a layer of its own (Wine), what happens without an X
 // server is that layer's doing, not the program's.
 constexpr const char* xDriverOnly = "tests the X driver of the layer the program runs on";
+
+// Whether the picture shows a square a tenth of it each way, give or take a pixel of X's.
+bool squareATenthOf(const Picture& picture)
+{
+    const int pixel = std::max(1, picture.rows / outputHeight);
+    return std::abs(picture.width() * 10 - picture.columns) <= 10 * pixel &&
+           std::abs(picture.height() * 10 - picture.rows) <= 10 * pixel;
+}
 
 // A display with bounce running on it and showing its first frame, full screen.
 class Running : public ::testing::Test {
@@ -43,11 +52,8 @@ protected:
         // The window may show its first frames before it fills the screen, above all under a
         // window manager or on a busy machine.
         geometryOnceFullScreen();
-        waitUntil(bound::start, "the screen showed no square a tenth of its size", [this] {
-            const Picture picture = capture(x());
-            return std::abs(picture.width() - screenWidth / 10) <= 1 &&
-                   std::abs(picture.height() - screenHeight / 10) <= 1;
-        });
+        waitUntil(bound::start, "the screen showed no square a tenth of its size",
+                  [this] { return squareATenthOf(capture(x())); });
         if (managed) {
             // Input goes to the window once the window manager has given it the focus, or, where
             // the manager leaves the focus to the pointer (weston), to the window under it.
@@ -75,7 +81,7 @@ protected:
         waitUntil(bound::start, "the window came to span no screen", [&] {
             const ::Window shown = window();
             geometry = shown != 0 ? rootGeometry(x(), shown) : Rect{};
-            return geometry.width == screenWidth && geometry.x <= 1;
+            return geometry.width == outputWidth && geometry.x <= 1;
         });
         return geometry;
     }
@@ -112,8 +118,8 @@ TEST_P(TheWindow, IsOneTopLevelHelloWorldWindowCoveringTheScreen)
     start(GetParam());
     const Rect geometry = geometryOnceFullScreen();
     ASSERT_EQ(windowsNamed(x(), "Hello World").size(), 1U);
-    EXPECT_EQ(geometry.width, screenWidth);
-    EXPECT_EQ(geometry.height, screenHeight);
+    EXPECT_EQ(geometry.width, outputWidth);
+    EXPECT_EQ(geometry.height, outputHeight);
     EXPECT_EQ(bounce->output(), "");
     if (GetParam() || displayServer() != "xvfb") {
         waitUntil(bound::start, "the window manager made the window no full-screen one", [this] {
@@ -145,9 +151,11 @@ TEST_F(Essentials, ShowsOneWhiteSquareOnBlackMovingLeftDownAndBackUpFromTheBotto
     const Picture first = capture(x());
     EXPECT_EQ(first.other, 0);
     EXPECT_TRUE(first.oneFilledSquare());
-    EXPECT_NEAR(first.width(), screenWidth / 10, 1);
-    EXPECT_NEAR(first.height(), screenHeight / 10, 1);
-    EXPECT_EQ(first.black + first.white, static_cast<long>(screenWidth) * screenHeight);
+    EXPECT_TRUE(squareATenthOf(first))
+        << first.width() << 'x' << first.height() << " in " << first.columns << 'x' << first.rows;
+    // The picture is the whole output, at its scale.
+    EXPECT_EQ(first.columns % outputWidth, 0);
+    EXPECT_EQ(first.rows * outputWidth, first.columns * outputHeight);
 
     // It falls to the bottom edge, where the screen cuts it, and comes back up from there. The
     // bounce is thousands of steps away, which an emulator on a busy machine takes long to
@@ -162,7 +170,7 @@ TEST_F(Essentials, ShowsOneWhiteSquareOnBlackMovingLeftDownAndBackUpFromTheBotto
         waitUntil(bound::start, "the square stood still before it came back from the bottom", [&] {
             later = capture(x());
             square = square && later.oneFilledSquare() && later.other == 0;
-            fell = fell || later.bottom == screenHeight;
+            fell = fell || later.bottom == later.rows;
             lowest = std::max(lowest, later.top);
             bounced = fell && later.top < lowest - 2;
             return !square || bounced || later.left != before.left || later.top != before.top;
@@ -253,8 +261,8 @@ TEST_F(Running, TakesToolkitOptionsAndIgnoresUnknownArgumentsSilently)
 {
     start(false, {"-geometry", "300x200+10+10", "--no-such-option", "stray"});
     const Rect geometry = geometryOnceFullScreen();
-    EXPECT_EQ(geometry.width, screenWidth);
-    EXPECT_EQ(geometry.height, screenHeight);
+    EXPECT_EQ(geometry.width, outputWidth);
+    EXPECT_EQ(geometry.height, outputHeight);
     pressKey(x(), XK_Escape);
     EXPECT_EQ(bounce->process().waitExit(bound::end), std::optional<int>(0));
     EXPECT_EQ(bounce->output(), "");
@@ -281,6 +289,19 @@ TEST_F(Running, EndsWhenTheXServerGoesAway)
     const std::optional<int> status = bounce->process().waitExit(bound::end);
     ASSERT_TRUE(status.has_value()) << "still running without its X server";
     EXPECT_NE(*status, 0);
+}
+
+TEST_F(Running, FillsTheOutputItStartsOnAndLeavesTheOthersShowing)
+{
+    if (outputCount() < 2) {
+        GTEST_SKIP() << "the desktop shows one output";
+    }
+    start(false);
+    for (int output = 2; output <= outputCount(); ++output) {
+        const Picture other = capture(x(), output);
+        EXPECT_GT(other.other * 2, static_cast<long>(other.columns) * other.rows)
+            << "output " << output << " shows mostly black and white, not its background";
+    }
 }
 
 TEST_F(Running, KeepsRunningUnderLoadAndStillEndsOnThePress)

@@ -200,15 +200,23 @@ bool onXwayland()
     return displayServer() != "xvfb" && displayServer() != "xfce";
 }
 
+int outputCount()
+{
+    const char* outputs = std::getenv("BOUNCE_OUTPUTS");
+    std::istringstream words(outputs != nullptr ? outputs : "");
+    const auto count = std::distance(std::istream_iterator<std::string>(words), {});
+    return std::max(1, static_cast<int>(count));
+}
+
 namespace {
 // The runtime folder of the desktop running now, whose compositor's screenshots desktop.sh takes.
 std::string desktopFolder;
 
 // What the desktop's compositor shows, through desktop.sh, a PPM picture.
-std::vector<std::uint8_t> compositorPixels(int& width, int& height)
+std::vector<std::uint8_t> compositorPixels(int& width, int& height, int output)
 {
-    const std::string command =
-        std::string(BOUNCE_DESKTOP " ") + displayServer() + " " + desktopFolder + " shot";
+    const std::string command = std::string(BOUNCE_DESKTOP " ") + displayServer() + " " +
+                                desktopFolder + " shot " + std::to_string(output);
     const std::unique_ptr<FILE, int (*)(FILE*)> shot(popen(command.c_str(), "r"), pclose);
     int depth = 0;
     std::vector<std::uint8_t> rgb;
@@ -451,10 +459,10 @@ std::vector<unsigned long> listProperty(Display* display, Window window, const c
     return items;
 }
 
-std::vector<std::uint8_t> screenPixels(Display* display, int& width, int& height)
+std::vector<std::uint8_t> screenPixels(Display* display, int& width, int& height, int output)
 {
     if (displayServer() != "weston" && onXwayland()) {
-        return compositorPixels(width, height);
+        return compositorPixels(width, height, output);
     }
     // Xwayland keeps no picture of its root window, only of each window: on weston the
     // program's own window is read, which spans the screen once it is full screen.
@@ -499,12 +507,14 @@ std::vector<std::uint8_t> screenPixels(Display* display, int& width, int& height
     return rgb;
 }
 
-Picture capture(Display* display)
+Picture capture(Display* display, int output)
 {
     int width = 0;
     int height = 0;
-    const std::vector<std::uint8_t> rgb = screenPixels(display, width, height);
+    const std::vector<std::uint8_t> rgb = screenPixels(display, width, height, output);
     Picture picture;
+    picture.columns = width;
+    picture.rows = height;
     picture.left = width;
     picture.top = height;
     std::size_t at = 0;

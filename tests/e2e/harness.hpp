@@ -55,6 +55,9 @@ private:
 // weston, the program's own window), and XTest's pointer stands in for one.
 const std::string& displayServer();
 bool onXwayland();
+// How many outputs the desktop shows side by side: sway takes them from BOUNCE_OUTPUTS, one word
+// each (its mode, and its scale after a colon: "1280x1024 1280x1024", "2560x2048:2").
+int outputCount();
 
 // The processes whose parent is the given one, found through /proc.
 struct ProcessEntry {
@@ -129,8 +132,11 @@ Rect rootGeometry(Display* display, Window window);
 std::vector<unsigned long> listProperty(Display* display, Window window, const char* name,
                                         Atom type);
 
-// What one screenshot shows: the counts of each kind of pixel and the white bounding box.
+// What one screenshot shows: its size, the counts of each kind of pixel and the white
+// bounding box.
 struct Picture {
+    int columns = 0;
+    int rows = 0;
     long black = 0;
     long white = 0;
     long other = 0;
@@ -147,10 +153,11 @@ struct Picture {
         return white > 0 && white == static_cast<long>(width()) * height();
     }
 };
-Picture capture(Display* display);
+// The screen, or on a compositor the given output of its own, counted from 1.
+Picture capture(Display* display, int output = 1);
 
-// RGB pixels of the whole screen, row by row.
-std::vector<std::uint8_t> screenPixels(Display* display, int& width, int& height);
+// RGB pixels of the whole screen (or output), row by row.
+std::vector<std::uint8_t> screenPixels(Display* display, int& width, int& height, int output = 1);
 
 // Input through XTest; keys are keysyms, modifiers keysyms held around the key.
 void pressKey(Display* display, unsigned long keysym, const std::vector<unsigned long>& held = {});
