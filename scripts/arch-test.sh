@@ -6,8 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-light=
-[ "$1" != -l ] || { light=yes && shift; }
+case $1 in -l) light=yes && shift ;; *) light= ;; esac
 arch=$1
 scripts/deps.sh "$arch-test"
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}

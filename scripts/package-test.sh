@@ -5,8 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-light=
-[ "${1:-}" != -l ] || { light=yes && shift; }
+case ${1:-} in -l) light=yes && shift ;; *) light= ;; esac
 arch=${1:-$(dpkg --print-architecture)}
 native=$([ "$arch" = "$(dpkg --print-architecture)" ] && echo yes || true)
 id=$(sed -n 's/^set(BOUNCE_APP_ID \(.*\))$/\1/p' packaging/package.cmake)

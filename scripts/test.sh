@@ -6,8 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 all=(arm64 armhf gates ci asan weston desktops soak package web windows)
-light=
-[ "${1:-}" != -l ] || { light=-l && shift; }
+case ${1:-} in -l) light=-l && shift ;; *) light= ;; esac
 [ "${1:-}" != quick ] || set -- gates ci asan weston web
 selected=("${@:-${all[@]}}")
 tasks=()
@@ -28,17 +27,19 @@ part_asan() { locked asan cmake --workflow --preset asan; }
 e2e_on() {
     configure_build ci e2e_tests && SECONDS=0
     BOUNCE_DISPLAY_SERVER=$1 build/ci/tests/e2e/e2e_tests --gtest_brief=1 ${2:+"--gtest_filter=$2"}
-    echo "== $1${BOUNCE_OUTPUTS:+ on $BOUNCE_OUTPUTS} passed in $SECONDS s"
+    echo "== $1 $(env | grep '^BOUNCE_' | tr '\n' ' ' || :)passed in $SECONDS s"
 }
 part_weston() { e2e_on weston; }
-# On each desktop of the release (labwc: 13 on), the tests needing a window manager; on sway
-# also two outputs side by side, and one at scale 2.
+# On each desktop of the release (labwc: 13 on), the tests needing a window manager; on sway two
+# outputs side by side and one at scale 2; on GNOME and sway, bounce started from its entry.
 part_desktops() {
     for desktop in gnome kwin sway xfce $(grep -q '_ID="12"' /etc/os-release || echo labwc); do
         e2e_on "$desktop" "Essentials*$([ -n "$light" ] || echo ':*/managed:*/leftButton:*Closes*')"
     done
     BOUNCE_OUTPUTS="1280x1024 1280x1024" e2e_on sway 'Essentials*:*/managed:*Output*'
     BOUNCE_OUTPUTS=2560x2048:2 e2e_on sway 'Essentials*:*/managed'
+    for desktop in gnome sway; do BOUNCE_DESKTOP_ENTRY=build/ci/org.example.bounce.desktop \
+        e2e_on "$desktop" 'Essentials*:*/leftButton'; done
 }
 part_soak() { configure_build ci bounce && scripts/soak.sh 90 build/ci/bounce; }
 part_package() { scripts/package-test.sh $light; }

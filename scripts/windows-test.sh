@@ -32,8 +32,7 @@ echo "== bounce.exe: hardening, icon and version"
 header=$(x86_64-w64-mingw32-objdump -p "$work/zip/bounce.exe")
 characteristics=$((0x$(awk '/^DllCharacteristics/ {print $2}' <<<"$header")))
 for flag in "0x20 HIGH_ENTROPY_VA" "0x40 DYNAMIC_BASE" "0x100 NX_COMPAT"; do
-    read -r bit name <<<"$flag"
-    (( characteristics & bit )) || fail "bounce.exe is not $name"
+    (( characteristics & ${flag% *} )) || fail "bounce.exe is not ${flag#* }"
 done
 grep -q -E '^Time/Date\s+Thu Jan  1 00:00:00 1970' <<<"$header" || fail "bounce.exe has a timestamp"
 grep -q -e '-fstack-protector-strong' build/windows/compile_commands.json ||

@@ -5,9 +5,12 @@
 #   desktop is ready, and runs until killed.
 # desktop.sh NAME DIR shot [N]: prints what the compositor shows on its (Nth) output, as a PPM.
 # desktop.sh NAME DIR run PROGRAM...: runs the program as the desktop's user, as its users do.
+# desktop.sh NAME DIR launch ENTRY PROGRAM...: starts it through the desktop's own launcher
+#   (gnome, sway), from a copy of the desktop entry whose Exec runs it, and ends.
 set -eu
 name=$1 dir=$2
-[ -z "${BOUNCE_OUTPUTS:-}" ] || [ "$name" = sway ] || { echo "BOUNCE_OUTPUTS: sway takes it, $name not" >&2; exit 2; }
+[ -z "${BOUNCE_OUTPUTS:-}" ] || [ "$name" = sway ] ||
+    { echo "desktop.sh: BOUNCE_OUTPUTS is for sway, not $name" >&2 && exit 2; }
 # The folder of X's sockets, which a booted system makes at its start and a container may not:
 # mutter will not make it.
 mkdir -p -m 1777 /tmp/.X11-unix
@@ -16,9 +19,13 @@ mkdir -p -m 1777 /tmp/.X11-unix
 if [ "$(id -u)" = 0 ]; then
     chown nobody: "$dir"
     [ -e "$dir/desktop.sh" ] || cp "$0" "$dir/desktop.sh"
-    if [ "${3:-}" = run ]; then
-        program=$(mktemp "$dir/program.XXXXXX") && cp "$4" "$program" && chmod 755 "$program"
-        shift 4 && set -- "$name" "$dir" run "$program" "$@"
+    if [ "${3:-}" = run ] || [ "${3:-}" = launch ]; then
+        mode=$3 entry= && shift 3
+        [ "$mode" = run ] || { entry=$dir/${1##*/} && cp "$1" "$entry" && shift; }
+        # Under its own name, by which the tests know it once a launcher has started it.
+        program=$(mktemp -d "$dir/program.XXXXXX") && chmod 755 "$program"
+        program=$program/${1##*/} && cp "$1" "$program"
+        shift && set -- "$name" "$dir" "$mode" ${entry:+"$entry"} "$program" "$@"
     fi
     exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$dir/desktop.sh" "$@"
 fi
@@ -34,6 +41,16 @@ cookie() {
 }
 cookie
 [ "${3:-}" != run ] || { shift 3 && exec "$@"; }
+# The entry goes where launchers look for it, its Exec running the program under test.
+if [ "${3:-}" = launch ]; then
+    entry=$dir/.local/share/applications/${4##*/} && source=$4 && shift 4
+    mkdir -p "${entry%/*}" && sed "s|^Exec=.*|Exec=$*|" "$source" >"$entry"
+    case "$name" in
+    gnome) exec gio launch "$entry" ;;
+    sway) exec swaymsg -q -s "$(echo "$dir"/sway-ipc.*)" exec "$(sed -n 's/^Exec=//p' "$entry")" ;;
+    *) echo "desktop.sh: no launcher of $name's is tried" >&2 && exit 2 ;;
+    esac
+fi
 if [ "${3:-}" = shot ]; then
     [ ! -e "$dir/wayland" ] || WAYLAND_DISPLAY=$(cat "$dir/wayland")
     case "$name" in
@@ -97,8 +114,9 @@ sway)
         x=$((x + ${mode%x*} / scale))
     done >"$dir/config/sway"
     # Xwayland forced on: started lazily it ends with its last client, and its access list too.
-    printf '%s\n' 'xwayland force' "exec sh -c '$ready'" 'bar {' 'status_command date' '}' \
-        >>"$dir/config/sway"
+    # The last output has the focus, where windows open (which one is first differs by release).
+    printf '%s\n' 'xwayland force' "exec sh -c 'swaymsg focus output HEADLESS-$n && $ready'" \
+        'bar {' 'status_command date' '}' >>"$dir/config/sway"
     WLR_HEADLESS_OUTPUTS=$n sway -c "$dir/config/sway" >"$dir/log" 2>&1 &
     ;;
 labwc)

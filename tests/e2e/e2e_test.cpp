@@ -81,7 +81,11 @@ protected:
         waitUntil(bound::start, "the window came to span no screen", [&] {
             const ::Window shown = window();
             geometry = shown != 0 ? rootGeometry(x(), shown) : Rect{};
-            return geometry.width == outputWidth && geometry.x <= 1;
+            // On the focused output, where the toolkit alone may leave it a little to the left
+            // (by the offset of a -geometry option).
+            const int left = (outputCount() - 1) * outputWidth;
+            return geometry.width == outputWidth && geometry.x <= left + 1 &&
+                   geometry.x > left - outputWidth;
         });
         return geometry;
     }
@@ -291,13 +295,13 @@ TEST_F(Running, EndsWhenTheXServerGoesAway)
     EXPECT_NE(*status, 0);
 }
 
-TEST_F(Running, FillsTheOutputItStartsOnAndLeavesTheOthersShowing)
+TEST_F(Running, FillsTheFocusedOutputAndLeavesTheOthersShowing)
 {
     if (outputCount() < 2) {
         GTEST_SKIP() << "the desktop shows one output";
     }
     start(false);
-    for (int output = 2; output <= outputCount(); ++output) {
+    for (int output = 1; output < outputCount(); ++output) {
         const Picture other = capture(x(), output);
         EXPECT_GT(other.other * 2, static_cast<long>(other.columns) * other.rows)
             << "output " << output << " shows mostly black and white, not its background";

@@ -153,14 +153,21 @@ void Process::kill()
             tree.push_back(child.pid);
         }
     }
+    // An adopted process leads no group of its own.
+    const auto signal = [this](int number) {
+        ::kill(-pid_, number);
+        if (!status_) {
+            ::kill(pid_, number);
+        }
+    };
     if (!status_) {
-        ::kill(-pid_, SIGTERM);
+        signal(SIGTERM);
         if (!waitExit(2s)) {
-            ::kill(-pid_, SIGKILL);
+            signal(SIGKILL);
             waitExit(5s);
         }
     }
-    ::kill(-pid_, SIGKILL);
+    signal(SIGKILL);
     for (std::size_t at = 1; at < tree.size(); ++at) {
         ::kill(tree[at], SIGKILL);
     }
@@ -216,7 +223,8 @@ std::string desktopFolder;
 std::vector<std::uint8_t> compositorPixels(int& width, int& height, int output)
 {
     const std::string command = std::string(BOUNCE_DESKTOP " ") + displayServer() + " " +
-                                desktopFolder + " shot " + std::to_string(output);
+                                desktopFolder + " shot " +
+                                std::to_string(output != 0 ? output : outputCount());
     const std::unique_ptr<FILE, int (*)(FILE*)> shot(popen(command.c_str(), "r"), pclose);
     int depth = 0;
     std::vector<std::uint8_t> rgb;
@@ -321,7 +329,8 @@ std::unique_ptr<Process> startWindowManager(VirtualDisplay& display)
                                        environment);
     }
     // A manager may take over the screen before it is ready to manage windows, and a map
-    // request it receives in between is lost: the probe asks again until it is listed.
+    // request it receives in between is lost; a window mapped before it took over is never
+    // asked for again: the probe is unmapped and asks again until it is listed.
     Display* x = display.connection();
     const Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 16, 16, 0, 0, 0);
     auto asked = Clock::now() - 1s;
@@ -329,6 +338,7 @@ std::unique_ptr<Process> startWindowManager(VirtualDisplay& display)
               (displayServer() == "xvfb" ? "openbox" : displayServer()) + " managed no window",
               [&] {
                   if (Clock::now() - asked >= 1s) {
+                      XUnmapWindow(x, probe);
                       XMapWindow(x, probe);
                       XFlush(x);
                       asked = Clock::now();
@@ -352,14 +362,20 @@ Bounce::Bounce(const VirtualDisplay& display, std::vector<std::string> arguments
     std::vector<std::string> argv;
     // A desktop's user runs it: one of another user would draw without shared memory, in
     // frames X may show half drawn.
+    const char* entry = std::getenv("BOUNCE_DESKTOP_ENTRY");
     if (displayServer() != "xvfb") {
-        argv = {BOUNCE_DESKTOP, displayServer(), desktopFolder, "run"};
+        argv = {BOUNCE_DESKTOP, displayServer(), desktopFolder,
+                entry != nullptr ? "launch" : "run"};
+        if (entry != nullptr) {
+            argv.emplace_back(entry);
+        }
     }
     if (const char* launcher = std::getenv("BOUNCE_LAUNCHER")) {
         argv.emplace_back(launcher);
     }
     const char* executable = std::getenv("BOUNCE_EXECUTABLE");
-    argv.emplace_back(executable != nullptr ? executable : BOUNCE_EXECUTABLE);
+    const std::filesystem::path program = executable != nullptr ? executable : BOUNCE_EXECUTABLE;
+    argv.push_back(program);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     char name[] = "/tmp/bounce-e2e-XXXXXX";
     close(mkstemp(name));
@@ -370,7 +386,41 @@ Bounce::Bounce(const VirtualDisplay& display, std::vector<std::string> arguments
     if (const char* preload = std::getenv("BOUNCE_LD_PRELOAD")) {
         environment.push_back(std::string("LD_PRELOAD=") + preload);
     }
+    const std::vector<ProcessEntry> children = childrenOf(getpid());
     process_ = std::make_unique<Process>(argv, environment, outputFile_);
+    if (entry != nullptr && displayServer() != "xvfb") {
+        adoptLaunched(program.filename(), children);
+    }
+}
+
+void Bounce::adoptLaunched(const std::string& name, const std::vector<ProcessEntry>& before)
+{
+    // The launcher hands the program to the desktop and ends; the program, left without its
+    // parent, comes to the tests' process, which adopts orphans (services the desktop's bus
+    // starts come too: the program is known by its name, as the kernel keeps it, and by being
+    // new: an earlier test's may wait to be reaped). Where the desktop starts it through a shell
+    // (sway), the shell comes, and ends with its status.
+    const std::optional<int> launched = process_->waitExit(bound::start);
+    if (launched != std::optional<int>(0)) {
+        throw std::runtime_error(displayServer() + "'s launcher failed: " + output());
+    }
+    int adopted = 0;
+    waitUntil(bound::start, "the launched " + name + " came to no process of the tests", [&] {
+        const auto isIt = [&](const ProcessEntry& process) {
+            return process.name == name.substr(0, 15);
+        };
+        for (const ProcessEntry& child : childrenOf(getpid())) {
+            const std::vector<ProcessEntry> inner = childrenOf(child.pid);
+            const bool shell = child.name == "sh" && std::any_of(inner.begin(), inner.end(), isIt);
+            const bool known =
+                std::any_of(before.begin(), before.end(),
+                            [&](const ProcessEntry& old) { return old.pid == child.pid; });
+            adopted = (isIt(child) || shell) && !known ? child.pid : adopted;
+        }
+        return adopted != 0;
+    });
+    process_->release();
+    process_ = std::make_unique<Process>(adopted);
 }
 
 Bounce::~Bounce()

@@ -34,11 +34,15 @@ class Process {
 public:
     Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
             const std::string& outputFile = "/dev/null");
+    // A process that another started and left to this one, which adopts orphans.
+    explicit Process(int adopted) : pid_(adopted) {}
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
     bool running();
+    // Lets go of the process and of what it started, which is left running (a launcher's).
+    void release() { pid_ = -1; }
     // The exit status (or 128 + signal), or nothing if it is still running after timeout.
     std::optional<int> waitExit(Clock::duration timeout);
     void kill();
@@ -56,7 +60,8 @@ private:
 const std::string& displayServer();
 bool onXwayland();
 // How many outputs the desktop shows side by side: sway takes them from BOUNCE_OUTPUTS, one word
-// each (its mode, and its scale after a colon: "1280x1024 1280x1024", "2560x2048:2").
+// each (its mode, and its scale after a colon: "1280x1024 1280x1024", "2560x2048:2"), from left
+// to right, and gives the last the focus: the program goes there.
 int outputCount();
 
 // The processes whose parent is the given one, found through /proc.
@@ -98,7 +103,8 @@ bool windowManagerRequired();
 
 // The bounce executable under test, with its standard output and error kept in a file. The
 // build's own by default; BOUNCE_EXECUTABLE names another, BOUNCE_LAUNCHER a program to run
-// it through (such as Wine for bounce.exe).
+// it through (such as Wine for bounce.exe). On a desktop, BOUNCE_DESKTOP_ENTRY names a desktop
+// entry to start it from through the desktop's own launcher, as its users do.
 class Bounce {
 public:
     explicit Bounce(const VirtualDisplay& display, std::vector<std::string> arguments = {},
@@ -112,6 +118,8 @@ public:
     std::string output() const;
 
 private:
+    void adoptLaunched(const std::string& name, const std::vector<ProcessEntry>& before);
+
     std::string outputFile_;
     std::unique_ptr<Process> process_;
 };
@@ -153,11 +161,12 @@ struct Picture {
         return white > 0 && white == static_cast<long>(width()) * height();
     }
 };
-// The screen, or on a compositor the given output of its own, counted from 1.
-Picture capture(Display* display, int output = 1);
+// The screen, or on a compositor the given output of its own, counted from 1; by default the
+// focused one.
+Picture capture(Display* display, int output = 0);
 
 // RGB pixels of the whole screen (or output), row by row.
-std::vector<std::uint8_t> screenPixels(Display* display, int& width, int& height, int output = 1);
+std::vector<std::uint8_t> screenPixels(Display* display, int& width, int& height, int output = 0);
 
 // Input through XTest; keys are keysyms, modifiers keysyms held around the key.
 void pressKey(Display* display, unsigned long keysym, const std::vector<unsigned long>& held = {});
