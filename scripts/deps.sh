@@ -15,7 +15,7 @@ declare -A needs=(
             devscripts autopkgtest piuparts weston xwayland dbus-daemon x11-xserver-utils"
     [desktops]="E2E gnome-shell gnome-screenshot libglib2.0-bin kwin-wayland sway grim xfwm4
                 xfce4-panel dbus-daemon xwayland x11-apps x11-utils x11-xserver-utils netpbm
-                $(grep -q '_ID="12"' /etc/os-release || echo labwc wlr-randr)"
+                kde-cli-tools $(grep -q '_ID="12"' /etc/os-release || echo labwc wlr-randr)"
     [bench]="TEST libbenchmark-dev valgrind"
     [web]="cmake make emscripten"
     [webtest]="BUILD WEB chromium firefox-esr"

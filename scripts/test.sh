@@ -31,14 +31,14 @@ e2e_on() {
 }
 part_weston() { e2e_on weston; }
 # On each desktop of the release (labwc: 13 on), the tests needing a window manager; on sway two
-# outputs side by side and one at scale 2; on GNOME and sway, bounce started from its entry.
+# outputs side by side and one at scale 2; on GNOME, KWin and sway, started from its entry.
 part_desktops() {
     for desktop in gnome kwin sway xfce $(grep -q '_ID="12"' /etc/os-release || echo labwc); do
         e2e_on "$desktop" "Essentials*$([ -n "$light" ] || echo ':*/managed:*/leftButton:*Closes*')"
     done
     BOUNCE_OUTPUTS="1280x1024 1280x1024" e2e_on sway 'Essentials*:*/managed:*Output*'
     BOUNCE_OUTPUTS=2560x2048:2 e2e_on sway 'Essentials*:*/managed'
-    for desktop in gnome sway; do BOUNCE_DESKTOP_ENTRY=build/ci/org.example.bounce.desktop \
+    for desktop in gnome kwin sway; do BOUNCE_DESKTOP_ENTRY=build/ci/org.example.bounce.desktop \
         e2e_on "$desktop" 'Essentials*:*/leftButton'; done
 }
 part_soak() { configure_build ci bounce && scripts/soak.sh 90 build/ci/bounce; }

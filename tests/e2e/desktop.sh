@@ -6,7 +6,7 @@
 # desktop.sh NAME DIR shot [N]: prints what the compositor shows on its (Nth) output, as a PPM.
 # desktop.sh NAME DIR run PROGRAM...: runs the program as the desktop's user, as its users do.
 # desktop.sh NAME DIR launch ENTRY PROGRAM...: starts it through the desktop's own launcher
-#   (gnome, sway), from a copy of the desktop entry whose Exec runs it, and ends.
+#   (gnome, kwin, sway), from a copy of the desktop entry whose Exec runs it, and ends.
 set -eu
 name=$1 dir=$2
 [ -z "${BOUNCE_OUTPUTS:-}" ] || [ "$name" = sway ] ||
@@ -47,6 +47,7 @@ if [ "${3:-}" = launch ]; then
     mkdir -p "${entry%/*}" && sed "s|^Exec=.*|Exec=$*|" "$source" >"$entry"
     case "$name" in
     gnome) exec gio launch "$entry" ;;
+    kwin) QT_LOGGING_RULES='*.warning=false' exec kioclient exec "$entry" ;;
     sway) exec swaymsg -q -s "$(echo "$dir"/sway-ipc.*)" exec "$(sed -n 's/^Exec=//p' "$entry")" ;;
     *) echo "desktop.sh: no launcher of $name's is tried" >&2 && exit 2 ;;
     esac
