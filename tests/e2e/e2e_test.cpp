@@ -163,12 +163,15 @@ TEST_F(Essentials, ShowsOneWhiteSquareOnBlackMovingLeftDownAndBackUpFromTheBotto
 
     // It falls to the bottom edge, where the screen cuts it, and comes back up from there. The
     // bounce is thousands of steps away, which an emulator on a busy machine takes long to
-    // make: the wait goes on for as long as the square keeps moving.
+    // make: the wait goes on for as long as the square keeps moving. Where screenshots are slow
+    // (GNOME's, on a busy machine) the frames at the bottom may be missed, and the square
+    // meet the left edge and come back before one is seen: its drift shows in its leftmost place.
     Picture later = first;
     bool square = true;
     bool fell = false;
     bool bounced = false;
     int lowest = first.top;
+    double leftmost = first.centreX();
     while (square && !bounced) {
         const Picture before = later;
         waitUntil(bound::start, "the square stood still before it came back from the bottom", [&] {
@@ -176,12 +179,13 @@ TEST_F(Essentials, ShowsOneWhiteSquareOnBlackMovingLeftDownAndBackUpFromTheBotto
             square = square && later.oneFilledSquare() && later.other == 0;
             fell = fell || later.bottom == later.rows;
             lowest = std::max(lowest, later.top);
+            leftmost = std::min(leftmost, later.centreX());
             bounced = fell && later.top < lowest - 2;
             return !square || bounced || later.left != before.left || later.top != before.top;
         });
     }
     EXPECT_TRUE(square) << "a frame showed other than one white square on black";
-    EXPECT_LT(later.centreX(), first.centreX());
+    EXPECT_LT(leftmost, first.centreX());
 }
 
 // Each kind of press ends the program, with status 0.
