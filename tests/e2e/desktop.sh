@@ -47,7 +47,7 @@ if [ "${3:-}" = launch ]; then
     mkdir -p "${entry%/*}" && sed "s|^Exec=.*|Exec=$*|" "$source" >"$entry"
     case "$name" in
     gnome) exec gio launch "$entry" ;;
-    kwin) QT_LOGGING_RULES='*.warning=false' exec kioclient exec "$entry" ;;
+    kwin) QT_LOGGING_RULES='*=false' exec kioclient exec "$entry" ;;
     sway) exec swaymsg -q -s "$(echo "$dir"/sway-ipc.*)" exec "$(sed -n 's/^Exec=//p' "$entry")" ;;
     *) echo "desktop.sh: no launcher of $name's is tried" >&2 && exit 2 ;;
     esac
