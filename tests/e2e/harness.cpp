@@ -263,6 +263,10 @@ VirtualDisplay::VirtualDisplay()
                 std::ifstream text(file);
                 said += "; " + file + ": " + std::string(std::istreambuf_iterator<char>(text), {});
             }
+            // A constructor that throws has no destructor to clean up after it.
+            server_.reset();
+            std::filesystem::remove_all(runtimeDir_);
+            std::filesystem::remove(runtimeDir_ + ".out");
             throw std::runtime_error(said);
         }
         connect();
