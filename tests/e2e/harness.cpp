@@ -393,7 +393,13 @@ Bounce::Bounce(const VirtualDisplay& display, std::vector<std::string> arguments
     const std::vector<ProcessEntry> children = childrenOf(getpid());
     process_ = std::make_unique<Process>(argv, environment, outputFile_);
     if (entry != nullptr && displayServer() != "xvfb") {
-        adoptLaunched(program.filename(), children);
+        try {
+            adoptLaunched(program.filename(), children);
+        } catch (const std::runtime_error&) {
+            process_.reset();
+            unlink(outputFile_.c_str());
+            throw;
+        }
     }
 }
 
