@@ -17,6 +17,8 @@ cmake --workflow --preset "$arch-test" | grep -v -E '^\[ *[0-9]+%\]|^ +Start '
 echo "== $arch end-to-end tests under qemu"
 configure_build "$arch"
 configure_build ci e2e_tests
-BOUNCE_EXECUTABLE=$PWD/build/$arch/bounce build/ci/tests/e2e/e2e_tests --gtest_brief=1 \
+# A smaller screen: what is checked here, the program on that processor, does not need the size.
+BOUNCE_EXECUTABLE=$PWD/build/$arch/bounce BOUNCE_SCREEN=640x512 isolated \
+    build/ci/tests/e2e/e2e_tests --gtest_brief=1 \
     ${light:+--gtest_filter='Essentials*'}
 [ -n "$light" ] || scripts/package-test.sh "$arch"

@@ -1,34 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that one or more tasks need, when they are missing.
-# Usage: scripts/deps.sh TASK... (build, package, e2e, test, desktops, bench, web, webtest, windows,
-#        windowstest, fresh, arm64-test or armhf-test: that architecture's through multiarch)
+# Installs the Debian packages that one or more tasks need, when they are missing; with -n, prints
+# those a Debian release's test system holds for them (scripts/test.sh), installing nothing.
+# Usage: scripts/deps.sh [-n 12|13] TASK... (build, package, e2e, test, desktops, bench, web,
+#        webtest, windows, windowstest, fresh, systems, arm64-test or armhf-test: through multiarch)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+release=$(. /etc/os-release && echo "$VERSION_ID") print=
+[ "${1:-}" != -n ] || { release=$2 print=yes && shift 2; }
 
 # Each task's packages; a name in capitals stands for another task's.
 declare -A needs=(
     [build]="cmake make g++ pkg-config binutils libgl-dev libglut-dev libgtest-dev"
-    [package]="BUILD dpkg-dev debhelper pbuilder debootstrap git"
+    [package]="BUILD dpkg-dev debhelper pbuilder mmdebstrap git"
     [e2e]="BUILD xvfb openbox libx11-dev libxtst-dev zlib1g-dev time"
     [test]="PACKAGE E2E clang-format clang-tidy cppcheck desktop-file-utils appstream lintian blhc
             devscripts autopkgtest piuparts weston xwayland dbus-daemon x11-xserver-utils"
     [desktops]="E2E gnome-shell gnome-screenshot libglib2.0-bin kwin-wayland sway grim xfwm4
                 xfce4-panel dbus-daemon xwayland x11-apps x11-utils x11-xserver-utils netpbm
-                kde-cli-tools $(grep -q '_ID="12"' /etc/os-release || echo labwc wlr-randr)"
+                kde-cli-tools $([ "$release" = 12 ] || echo labwc wlr-randr)"
     [bench]="TEST libbenchmark-dev valgrind"
     [web]="cmake make emscripten"
     [webtest]="BUILD WEB chromium firefox-esr"
     [windows]="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils zip
                dpkg-dev"
     [windowstest]="E2E WINDOWS wine wine64 googletest unzip"
-    [fresh]="debootstrap git"
+    [fresh]="mmdebstrap git"
+    [systems]="mmdebstrap arch-test qemu-user-static"
 )
 # Another architecture's tests: its cross compiler and libraries, GoogleTest, Mesa's drivers, qemu.
 declare -A triplet=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
 for arch in "${!triplet[@]}"; do
     needs[$arch-test]="E2E g++-${triplet[$arch]} libglut-dev:$arch libgl-dev:$arch
-        libgtest-dev:$arch libgl1-mesa-dri:$arch qemu-user-static"
+        libgtest-dev:$arch libgl1-mesa-dri:$arch qemu-user-static arch-test"
 done
 wanted=() tasks=("${@:-build}")
 for ((i = 0; i < ${#tasks[@]}; ++i)); do
@@ -38,6 +42,8 @@ for ((i = 0; i < ${#tasks[@]}; ++i)); do
     done
 done
 
+# In a test system, Node.js and npm are Debian's; elsewhere they may come from elsewhere.
+[ -z "$print" ] || { printf '%s\n' "${wanted[@]}" nodejs npm | sort -u && exit; }
 missing=()
 for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -47,9 +53,6 @@ done
 [[ " $* " != *" web"* ]] || command -v node >/dev/null || missing+=(nodejs)
 [[ " $* " != *" webtest "* ]] || command -v npm >/dev/null || missing+=(nodejs npm)
 [ ${#missing[@]} -gt 0 ] || exit 0
-for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*://p' | sort -u); do
-    dpkg --print-foreign-architectures | grep -qx "$arch" || as_root dpkg --add-architecture "$arch"
-done
 as_root apt-get update -qq
 echo "Installing: ${missing[*]}"
 # Recommended packages are left out: none is needed here, and some are large.

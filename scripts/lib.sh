@@ -3,7 +3,7 @@
 fail() { echo "FAILED: $*" >&2; exit 1; }
 # A command that fails says which it was and where, in functions and subshells too.
 set -E
-trap 'status=$?; echo "FAILED: $BASH_COMMAND (status $status, ${BASH_SOURCE[0]}:$LINENO)" >&2' ERR
+trap 'status=$?; echo "FAILED: $BASH_COMMAND (status $status, ${BASH_SOURCE[0]:-$0}:$LINENO)" >&2' ERR
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 # logged LOG WHAT COMMAND...: runs the command with its output in LOG; if it fails, shows the
 # log's end and fails, naming WHAT.
@@ -78,24 +78,90 @@ debian_sources() {
 pbuilder_base() { echo "/var/cache/pbuilder/bounce-$(codename "$1")${2:+-$2}.tgz"; }
 
 # keep_base TGZ COMMAND: a kept base system, made by "COMMAND create" where it is missing and
-# brought up to date by "COMMAND update" where it is an hour old, by one script at a time.
+# brought up to date by "COMMAND update" where it is a day old, by one script at a time.
 keep_base() {
-    exec {lock}>>"/tmp/$(basename "$1").lock" && flock "$lock"
-    if [ ! -f "$1" ]; then "$2" create; elif [ -z "$(find "$1" -mmin -60)" ]; then "$2" update; fi
+    exec {lock}>>"$1.lock" && flock "$lock"
+    if [ ! -f "$1" ]; then "$2" create; elif [ -z "$(find "$1" -mmin -1440)" ]; then "$2" update; fi
     exec {lock}>&-
 }
 
+# The kept test systems (docs/testing.md): a folder each, named by the release and a digest of
+# what it holds.
+systems=${BOUNCE_SYSTEMS:-/var/cache/bounce}
+
+# keep_system RELEASE PACKAGE...: sets root to the kept test system of the release that holds the
+# packages (those of arm64 and armhf named so): made by mmdebstrap where missing, replacing the
+# release's older one, and brought up to date where a day old; by one script at a time.
+keep_system() {
+    local release arches lock
+    release=$(codename "$1") && shift
+    root=$systems/bounce-$release-$(printf '%s\n' "$@" | md5sum | cut -c 1-8)
+    arches=$(dpkg --print-architecture && printf '%s\n' "$@" | sed -n 's/^.*://p' | sort -u)
+    mkdir -p build && as_root mkdir -p "$systems/.mnt" "$systems/pbuilder"
+    exec {lock}<"$systems" && flock "$lock"
+    if [ ! -d "$root" ]; then
+        echo "== making the test system $root" >&2
+        for arch in $(tail -n +2 <<<"$arches"); do register_emulator "$arch"; done
+        # What an interrupted mmdebstrap left mounted there goes first.
+        awk -v old="$systems/bounce-$release-" 'index($2, old) == 1 {print $2}' /proc/mounts |
+            sort -r | while read -r mount; do as_root umount -l "$mount"; done
+        as_root rm -rf --one-file-system "$systems/bounce-$release-"*
+        # The machine's own certificate authorities too, which a proxy may need.
+        logged build/test-system.log "mmdebstrap of $root" as_root mmdebstrap --variant=minbase \
+            --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --architectures="$(paste -sd , <<<"$arches")" \
+            --include="$(printf '%s\n' "$@" | paste -sd ,)" --customize-hook='cp -rT \
+            /usr/local/share/ca-certificates "$1/usr/local/share/ca-certificates" 2>/dev/null;
+            chroot "$1" update-ca-certificates && touch "$1/etc/bounce-test-system"' \
+            "$release" "$root.new" "$(debian_sources "$release")"
+        as_root mv "$root.new" "$root"
+    elif [ -z "$(find "$root" -maxdepth 0 -mmin -1440)" ]; then
+        echo "== bringing the test system $root up to date" >&2
+        in_system "$root" -w sh -c 'apt-get update -qq && apt-get dist-upgrade -y -qq && apt-get clean' \
+            >build/test-system.log 2>&1 || echo "warning: $root not brought up to date" >&2
+        as_root touch "$root"
+    fi
+    exec {lock}<&-
+}
+
+# in_system ROOT [-w] COMMAND...: runs the command as root in the kept test system, with -w in
+# the system itself, otherwise in a copy that goes when it ends (an overlay on tmpfs); with its
+# own mounts, processes and /tmp, this tree at its path, build/ the release's own folder
+# (build/CODENAME) and the BOUNCE_ variables of the environment.
+in_system() {
+    local root=$1 write= vars build && shift
+    [ "$1" != -w ] || { write=/ && shift; }
+    mapfile -t vars < <(env | grep -E '^(BOUNCE_[A-Z_]+|NODE_EXTRA_CA_CERTS|CI)=' || :)
+    build=$PWD/build/$(basename "$root" | cut -d - -f 2) && mkdir -p "$build"
+    as_root unshare --mount --pid --fork --kill-child --propagation private /bin/sh -e -c '
+        system=$1 mnt=$2 tree=$3 build=$4 root=$1 && mount -t tmpfs tmpfs "$mnt"
+        if [ -z "$5" ]; then
+            mkdir "$mnt/upper" "$mnt/work" "$mnt/root" && root=$mnt/root
+            mount -t overlay overlay -o "lowerdir=$system,upperdir=$mnt/upper,workdir=$mnt/work" "$root"
+            mount -t tmpfs tmpfs "$root/tmp" && mkdir -p "$root$tree" && mount --bind "$tree" "$root$tree"
+            mount --bind "$build" "$root$tree/build"
+            mount --bind "${mnt%/*}/pbuilder" "$root/var/cache/pbuilder"
+        fi
+        mount --rbind /dev "$root/dev" && mount -t tmpfs tmpfs "$root/dev/shm"
+        mount -t proc proc "$root/proc" && mount --rbind /sys "$root/sys"
+        cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+        shift 5 && exec chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+            LANG=C.UTF-8 "$@"
+    ' sh "$root" "$systems/.mnt" "$PWD" "$build" "$write" "${vars[@]}" \
+        /bin/bash -c 'cd "$0" && exec "$@"' "${write:-$PWD}" "$@"
+}
+
+# isolated COMMAND...: runs the command (as root) in a network namespace of its own, with its own
+# loopback: its X servers, which listen on abstract sockets too, meet no others.
+isolated() { unshare --net /bin/bash -c 'ip link set lo up && exec "$@"' bash "$@"; }
 # make_debian FOLDER [ARCHITECTURE [PACKAGE,... [RELEASE]]]: a minimal Debian system in the
 # folder, of this machine's release and architecture or others (run through qemu).
 make_debian() {
-    local root=$1 arch=${2:-$(dpkg --print-architecture)} sources uri release
-    sources=$(debian_sources ${4:+"$4"})
-    read -r _ uri release _ <<<"$sources"
+    local arch=${2:-$(dpkg --print-architecture)} release
+    release=$(codename "${4:-$(. /etc/os-release && echo "$VERSION_ID")}")
     [ "$arch" = "$(dpkg --print-architecture)" ] || register_emulator "$arch"
-    as_root debootstrap --variant=minbase --arch="$arch" ${3:+--include="$3"} "$release" \
-        "$root" "$uri" >/dev/null || { as_root tail "$root/debootstrap/debootstrap.log" >&2 || :
-        fail "debootstrap of a Debian $release system for $arch"; }
-    as_root tee "$root/etc/apt/sources.list" <<<"$sources" >/dev/null
+    logged "$1.log" "mmdebstrap of a Debian $release system for $arch" as_root mmdebstrap \
+        --variant=minbase --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --architectures="$arch" \
+        ${3:+--include="$3"} "$release" "$1" "$(debian_sources "$release")"
 }
 
 # register_emulator ARCH: registers qemu's binary format for another architecture with the

@@ -52,10 +52,10 @@ check_build() {
     esac
 }
 
-# What autopkgtest installs into its testbed at each run: the tests' Depends but the package,
-# dpkg-dev to unpack the source, apt-utils for its archive of the package.
-depends="$(sed -n '/^Depends:/,/^[A-Z]/{s/^Depends://;/^[A-Z]/d;p}' debian/tests/control |
-    tr -d ',' | xargs -n 1 | grep -v -x bounce | xargs) dpkg-dev apt-utils"
+# What autopkgtest installs into its testbed at each run: the packages' own dependencies (the
+# tests' harness comes built, in bounce-tests), dpkg-dev to unpack the source, apt-utils for
+# its archive of the packages.
+depends="xvfb libglut3.12 libxtst6 dpkg-dev apt-utils"
 
 # kept_system create|update: makes the kept system $system or brings it up to date: the clean
 # system of another architecture ($base) by debootstrap, the testbed from $base with what
@@ -95,7 +95,8 @@ test_installed() {
         as_root tar -C "$root" -xzf "$system"
         as_root mount -t proc proc "$root/proc"
         logged "$work/log" "autopkgtest in Debian $release" \
-            as_root autopkgtest "${deb%.deb}.changes" -- chroot "$root"
+            as_root autopkgtest $([ -n "$native" ] || echo --env=BOUNCE_SCREEN=640x512) \
+            "${deb%.deb}.changes" -- chroot "$root"
         grep -m 1 -E '^essentials +PASS' "$work/log"
         as_root umount "$root/proc"
         logged "$work/log" "piuparts in Debian $release" as_root piuparts --arch "$arch" \

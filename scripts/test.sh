@@ -1,22 +1,33 @@
 #!/usr/bin/env bash
-# Builds bounce and runs its tests (docs/testing.md), installing what they need: the parts
-# named, all by default or the everyday ones for "quick", side by side, then a table of times.
-# Usage: scripts/test.sh [-l] [quick | part...] (-l: package, ARM and desktops in light form)
+# Builds bounce and runs its tests (docs/testing.md) in the kept test system of a Debian release
+# (this machine's, or -r's): the parts named, all by default or the everyday ones for "quick",
+# side by side, then a table of times.
+# Usage: scripts/test.sh [-r 12|13] [-l] [quick | part...] (-l: package, ARM, desktops light)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+if [ ! -e /etc/bounce-test-system ]; then
+    release=$(. /etc/os-release && echo "$VERSION_ID")
+    [ "${1:-}" != -r ] || { release=$2 && shift 2; }
+    scripts/deps.sh systems
+    mapfile -t packages < <(scripts/deps.sh -n "$release" test desktops webtest windowstest \
+        arm64-test armhf-test)
+    keep_system "$release" "${packages[@]}" ca-certificates iproute2
+    status=0 && in_system "$root" scripts/test.sh "$@" || status=$?
+    # Files the system made in this tree are the user's.
+    as_root chown -R "$(id -u):$(id -g)" build tests/web/node_modules 2>/dev/null || :
+    exit "$status"
+fi
 all=(arm64 armhf gates ci asan weston desktops soak package web windows)
 case ${1:-} in -l) light=-l && shift ;; *) light= ;; esac
 [ "${1:-}" != quick ] || set -- gates ci asan weston web
 selected=("${@:-${all[@]}}")
-tasks=()
 for name in "${selected[@]}"; do
     [[ " ${all[*]} " == *" $name "* ]] || fail "no part named $name; the parts: ${all[*]}, or quick"
-    case "$name" in arm64 | armhf) tasks+=("$name-test") ;; web | windows) tasks+=("${name}test") ;;
-        desktops) tasks+=(desktops) ;; *) tasks+=(test) ;; esac
 done
-# Everything is installed first: parts side by side cannot share apt.
-scripts/deps.sh "${tasks[@]}"
+# What comes from outside first: the parts but package and ARM go without a network.
+[[ " ${selected[*]} " != *" web "* ]] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+[[ " ${selected[*]} " != *" windows "* ]] || windows/libraries.sh build/windows-deps googletest
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
@@ -48,6 +59,7 @@ part_armhf() { scripts/arch-test.sh $light armhf; }
 part_web() { scripts/web-test.sh; }
 part_windows() { scripts/windows-test.sh; }
 
+export light && export -f $(compgen -A function)
 # Three at a time (BOUNCE_TEST_JOBS), in the order above; each part's output is printed when it
 # ends. After a failure the running parts finish and no other starts.
 logs=$PWD/build/test
@@ -58,7 +70,8 @@ while :; do
     while [ ${#failed[@]} -eq 0 ] && [ "$running" -lt "${BOUNCE_TEST_JOBS:-3}" ] &&
         [ "$next" -lt ${#selected[@]} ]; do
         name=${selected[next++]}
-        "part_$name" >"$logs/$name.log" 2>&1 </dev/null &
+        case $name in package | arm64 | armhf) run= ;; *) run=isolated ;; esac
+        $run bash -c "set -euo pipefail && source scripts/lib.sh && part_$name" >"$logs/$name.log" 2>&1 </dev/null &
         part_of[$!]=$name began[$name]=$SECONDS running=$((running + 1))
     done
     [ "$running" -gt 0 ] || break

@@ -23,8 +23,8 @@ namespace {
 using namespace e2e;
 
 // An output's size in X's coordinates; a picture of one at scale 2 has twice the pixels each way.
-constexpr int outputWidth = 1280;
-constexpr int outputHeight = 1024;
+const int outputWidth = outputSize().width;
+const int outputHeight = outputSize().height;
 // Where the program reaches X through a layer of its own (Wine), what happens without an X
 // server is that layer's doing, not the program's.
 constexpr const char* xDriverOnly = "tests the X driver of the layer the program runs on";

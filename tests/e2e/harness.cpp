@@ -207,6 +207,17 @@ bool onXwayland()
     return displayServer() != "xvfb" && displayServer() != "xfce";
 }
 
+Size outputSize()
+{
+    const char* screen = std::getenv("BOUNCE_SCREEN");
+    Size size{1280, 1024};
+    if (screen != nullptr && displayServer() == "xvfb" &&
+        std::sscanf(screen, "%dx%d", &size.width, &size.height) != 2) {
+        throw std::runtime_error(std::string("BOUNCE_SCREEN is no WIDTHxHEIGHT: ") + screen);
+    }
+    return size;
+}
+
 int outputCount()
 {
     const char* outputs = std::getenv("BOUNCE_OUTPUTS");
@@ -237,6 +248,22 @@ std::vector<std::uint8_t> compositorPixels(int& width, int& height, int output)
     }
     return rgb;
 }
+// What a desktop has done so far: the processor time of its process group and its log's length.
+long long desktopWork(int group, const std::string& folder)
+{
+    long long work = 0;
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        std::string stat;
+        std::getline(std::ifstream(process.path() / "stat"), stat);
+        std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+        std::vector<std::string> field(std::istream_iterator<std::string>(fields), {});
+        if (field.size() > 12 && field[2] == std::to_string(group)) {
+            work += std::stoll(field[11]) + std::stoll(field[12]);
+        }
+    }
+    std::error_code missing;
+    return work + static_cast<long long>(std::filesystem::file_size(folder + "/log", missing));
+}
 }  // namespace
 
 VirtualDisplay::VirtualDisplay()
@@ -250,10 +277,20 @@ VirtualDisplay::VirtualDisplay()
             environmentWith("-"), runtimeDir_ + ".out");
         desktopFolder = runtimeDir_;
         try {
-            waitUntil(bound::start, displayServer() + " was not ready", [this] {
+            // On a loaded machine a desktop may take minutes, but not minutes without work.
+            long long work = -1;
+            auto worked = Clock::now();
+            waitUntil(bound::desktop, displayServer() + " was not ready", [&] {
                 std::getline(std::ifstream(runtimeDir_ + "/display"), name_);
                 if (!server_->running()) {
                     throw std::runtime_error(displayServer() + " ended");
+                }
+                if (const long long now = desktopWork(server_->pid(), runtimeDir_); now != work) {
+                    work = now;
+                    worked = Clock::now();
+                } else if (name_.empty() && Clock::now() - worked > bound::start) {
+                    throw std::runtime_error(displayServer() +
+                                             " did no work for 30 s before it was ready");
                 }
                 return !name_.empty();
             });
@@ -278,7 +315,9 @@ VirtualDisplay::VirtualDisplay()
     }
     server_ = std::make_unique<Process>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                 "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                 std::to_string(outputSize().width) + "x" +
+                                     std::to_string(outputSize().height) + "x24",
+                                 "-nolisten", "tcp", "-noreset"},
         environmentWith("-"));
     close(fds[1]);
     std::string number;

@@ -21,8 +21,9 @@ using Clock = std::chrono::steady_clock;
 // Every wait is for a condition, bounded by one of these. They are generous, so that they hold
 // under AddressSanitizer, an emulator or a loaded machine; a healthy run uses a small part.
 namespace bound {
-constexpr auto start = 30s;  // a server, a window manager, the program's first frame, a move
-constexpr auto end = 15s;    // the program's exit once it has been asked to end
+constexpr auto start = 30s;     // a server, a window manager, the program's first frame, a move
+constexpr auto end = 15s;       // the program's exit once it has been asked to end
+constexpr auto desktop = 300s;  // a desktop's start, while it keeps working (else start)
 }  // namespace bound
 
 // Polls done() until it holds; throws "<what> within <n> s" if the bound runs out first.
@@ -41,6 +42,7 @@ public:
     Process& operator=(const Process&) = delete;
 
     bool running();
+    int pid() const { return pid_; }
     // Lets go of the process and of what it started, which is left running (a launcher's).
     void release() { pid_ = -1; }
     // The exit status (or 128 + signal), or nothing if it is still running after timeout.
@@ -63,6 +65,13 @@ bool onXwayland();
 // each (its mode, and its scale after a colon: "1280x1024 1280x1024", "2560x2048:2"), from left
 // to right, and gives the last the focus: the program goes there.
 int outputCount();
+// An output's size in X's coordinates: 1280x1024, or on Xvfb BOUNCE_SCREEN's WIDTHxHEIGHT (a
+// smaller screen where the program runs emulated, and every pixel costs).
+struct Size {
+    int width;
+    int height;
+};
+Size outputSize();
 
 // The processes whose parent is the given one, found through /proc.
 struct ProcessEntry {
