@@ -85,6 +85,12 @@ keep_base() {
     exec {lock}>&-
 }
 
+# unmount_under PREFIX: unmounts every mount whose path starts with the prefix.
+unmount_under() {
+    awk -v under="$1" 'index($2, under) == 1 {print $2}' /proc/mounts | sort -r |
+        while read -r mount; do as_root umount -l "$mount"; done
+}
+
 # The kept test systems (docs/testing.md): a folder each, named by the release and a digest of
 # what it holds.
 systems=${BOUNCE_SYSTEMS:-/var/cache/bounce}
@@ -95,19 +101,21 @@ systems=${BOUNCE_SYSTEMS:-/var/cache/bounce}
 keep_system() {
     local release arches lock
     release=$(codename "$1") && shift
-    root=$systems/bounce-$release-$(printf '%s\n' "$@" | md5sum | cut -c 1-8)
+    # Named also by how it is made: a change to this function makes a new one.
+    root=$( (printf '%s\n' "$@" && declare -f keep_system) | md5sum | cut -c 1-8)
+    root=$systems/bounce-$release-$root
     arches=$(dpkg --print-architecture && printf '%s\n' "$@" | sed -n 's/^.*://p' | sort -u)
     mkdir -p build && as_root mkdir -p "$systems/.mnt" "$systems/pbuilder"
     exec {lock}<"$systems" && flock "$lock"
     if [ ! -d "$root" ]; then
         echo "== making the test system $root" >&2
         for arch in $(tail -n +2 <<<"$arches"); do register_emulator "$arch"; done
-        # What an interrupted mmdebstrap left mounted there goes first.
-        awk -v old="$systems/bounce-$release-" 'index($2, old) == 1 {print $2}' /proc/mounts |
-            sort -r | while read -r mount; do as_root umount -l "$mount"; done
+        unmount_under "$systems/bounce-$release-"  # what an interrupted mmdebstrap left mounted
         as_root rm -rf --one-file-system "$systems/bounce-$release-"*
         # The machine's own certificate authorities too, which a proxy may need.
+        # Its package lists stay: the package tests ask them where the archive is.
         logged build/test-system.log "mmdebstrap of $root" as_root mmdebstrap --variant=minbase \
+            --skip=cleanup/apt/lists \
             --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --architectures="$(paste -sd , <<<"$arches")" \
             --include="$(printf '%s\n' "$@" | paste -sd ,)" --customize-hook='cp -rT \
             /usr/local/share/ca-certificates "$1/usr/local/share/ca-certificates" 2>/dev/null;
@@ -131,7 +139,8 @@ in_system() {
     local root=$1 write= vars build && shift
     [ "$1" != -w ] || { write=/ && shift; }
     mapfile -t vars < <(env | grep -E '^(BOUNCE_[A-Z_]+|NODE_EXTRA_CA_CERTS|CI)=' || :)
-    build=$PWD/build/$(basename "$root" | cut -d - -f 2) && mkdir -p "$build"
+    build=$PWD/build/$(basename "$root" | cut -d - -f 2)
+    [ -n "$write" ] || mkdir -p "$build"
     as_root unshare --mount --pid --fork --kill-child --propagation private /bin/sh -e -c '
         system=$1 mnt=$2 tree=$3 build=$4 root=$1 && mount -t tmpfs tmpfs "$mnt"
         if [ -z "$5" ]; then
