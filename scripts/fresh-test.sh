@@ -21,7 +21,9 @@ work=$(mktemp -d) root=$work/root
 trap 'unmount_under "$root/"; as_root rm -rf --one-file-system "$work"' EXIT
 in_root() { as_root chroot "$root" "$@"; }
 echo "== a fresh Debian $release, the test command run by $user"
-make_debian "$root" "" "$packages" "$release"
+logged "$work/make.log" "mmdebstrap of a fresh Debian $release" as_root mmdebstrap \
+    --variant=minbase --include="$packages" "$(codename "$release")" "$root" \
+    "$(debian_sources "$release")"
 as_root cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
 in_root update-ca-certificates >/dev/null 2>&1
 command="cd ~/bounce && scripts/test.sh $*"

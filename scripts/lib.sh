@@ -3,7 +3,7 @@
 fail() { echo "FAILED: $*" >&2; exit 1; }
 # A command that fails says which it was and where, in functions and subshells too.
 set -E
-trap 'status=$?; echo "FAILED: $BASH_COMMAND (status $status, ${BASH_SOURCE[0]:-$0}:$LINENO)" >&2' ERR
+trap 'echo "FAILED: $BASH_COMMAND (status $?, ${BASH_SOURCE[0]:-$0}:$LINENO)" >&2' ERR
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 # logged LOG WHAT COMMAND...: runs the command with its output in LOG; if it fails, shows the
 # log's end and fails, naming WHAT.
@@ -115,8 +115,8 @@ keep_system() {
         # The machine's own certificate authorities too, which a proxy may need.
         # Its package lists stay: the package tests ask them where the archive is.
         logged build/test-system.log "mmdebstrap of $root" as_root mmdebstrap --variant=minbase \
-            --skip=cleanup/apt/lists \
-            --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --architectures="$(paste -sd , <<<"$arches")" \
+            --skip=cleanup/apt/lists --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata \
+            --architectures="$(paste -sd , <<<"$arches")" \
             --include="$(printf '%s\n' "$@" | paste -sd ,)" --customize-hook='cp -rT \
             /usr/local/share/ca-certificates "$1/usr/local/share/ca-certificates" 2>/dev/null;
             chroot "$1" update-ca-certificates && touch "$1/etc/bounce-test-system"' \
@@ -124,8 +124,8 @@ keep_system() {
         as_root mv "$root.new" "$root"
     elif [ -z "$(find "$root" -maxdepth 0 -mmin -1440)" ]; then
         echo "== bringing the test system $root up to date" >&2
-        in_system "$root" -w sh -c 'apt-get update -qq && apt-get dist-upgrade -y -qq && apt-get clean' \
-            >build/test-system.log 2>&1 || echo "warning: $root not brought up to date" >&2
+        in_system "$root" -w sh -c 'apt-get update -qq && apt-get dist-upgrade -y -qq' \
+            >build/test-system.log 2>&1 || echo "warning: $root was not brought up to date" >&2
         as_root touch "$root"
     fi
     exec {lock}<&-
@@ -145,16 +145,18 @@ in_system() {
         system=$1 mnt=$2 tree=$3 build=$4 root=$1 && mount -t tmpfs tmpfs "$mnt"
         if [ -z "$5" ]; then
             mkdir "$mnt/upper" "$mnt/work" "$mnt/root" && root=$mnt/root
-            mount -t overlay overlay -o "lowerdir=$system,upperdir=$mnt/upper,workdir=$mnt/work" "$root"
-            mount -t tmpfs tmpfs "$root/tmp" && mkdir -p "$root$tree" && mount --bind "$tree" "$root$tree"
+            mount -t overlay -o "lowerdir=$system,upperdir=$mnt/upper,workdir=$mnt/work" overlay \
+                "$root"
+            mount -t tmpfs tmpfs "$root/tmp" && mkdir -p "$root$tree"
+            mount --bind "$tree" "$root$tree"
             mount --bind "$build" "$root$tree/build"
             mount --bind "${mnt%/*}/pbuilder" "$root/var/cache/pbuilder"
         fi
         mount --rbind /dev "$root/dev" && mount -t tmpfs tmpfs "$root/dev/shm"
         mount -t proc proc "$root/proc" && mount --rbind /sys "$root/sys"
         cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-        shift 5 && exec chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-            LANG=C.UTF-8 "$@"
+        shift 5 && exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+            PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@"
     ' sh "$root" "$systems/.mnt" "$PWD" "$build" "$write" "${vars[@]}" \
         /bin/bash -c 'cd "$0" && exec "$@"' "${write:-$PWD}" "$@"
 }
@@ -162,17 +164,6 @@ in_system() {
 # isolated COMMAND...: runs the command (as root) in a network namespace of its own, with its own
 # loopback: its X servers, which listen on abstract sockets too, meet no others.
 isolated() { unshare --net /bin/bash -c 'ip link set lo up && exec "$@"' bash "$@"; }
-# make_debian FOLDER [ARCHITECTURE [PACKAGE,... [RELEASE]]]: a minimal Debian system in the
-# folder, of this machine's release and architecture or others (run through qemu).
-make_debian() {
-    local arch=${2:-$(dpkg --print-architecture)} release
-    release=$(codename "${4:-$(. /etc/os-release && echo "$VERSION_ID")}")
-    [ "$arch" = "$(dpkg --print-architecture)" ] || register_emulator "$arch"
-    logged "$1.log" "mmdebstrap of a Debian $release system for $arch" as_root mmdebstrap \
-        --variant=minbase --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --architectures="$arch" \
-        ${3:+--include="$3"} "$release" "$1" "$(debian_sources "$release")"
-}
-
 # register_emulator ARCH: registers qemu's binary format for another architecture with the
 # kernel, from the line this machine's qemu ships for systemd-binfmt (docs/testing.md); anew,
 # so that its programs run under this release's qemu, not one another system registered.

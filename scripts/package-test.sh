@@ -57,25 +57,18 @@ check_build() {
 # its archive of the packages.
 depends="xvfb libglut3.12 libxtst6 dpkg-dev apt-utils"
 
-# kept_system create|update: makes the kept system $system or brings it up to date: the clean
-# system of another architecture ($base) by debootstrap, the testbed from $base with what
-# autopkgtest installs (docs/packages.md).
+# kept_system: makes the kept system $system anew by mmdebstrap (where missing, or a day old):
+# the clean system of another architecture ($base), or a testbed with what autopkgtest installs.
 kept_system() {
-    local from=$system steps='apt-get update -qq && apt-get dist-upgrade -y -qq'
-    as_root rm -rf --one-file-system "$root"
-    if [ "$1" = create ] && [ "$system" = "$base" ]; then
-        make_debian "$root" "$arch" "" "$release"
-        # Debian 13's debconf leaves this folder behind on first use, which piuparts counts.
-        as_root mkdir -p "$root/var/cache/debconf/tmp.ci"
-    else
-        [ "$1" = update ] ||
-            from=$base steps+=" && apt-get install -y -qq --no-install-recommends $depends"
-        as_root mkdir "$root"
-        as_root tar -C "$root" -xzf "$from"
-        logged "$work/log" "$1 of the kept $arch system $system" \
-            as_root chroot "$root" env DEBIAN_FRONTEND=noninteractive sh -c "$steps"
-    fi
-    as_root tar -C "$root" -czf "$system" .
+    [ -n "$native" ] || register_emulator "$arch"
+    # Debian 13's debconf leaves /var/cache/debconf/tmp.ci behind on first use, which piuparts
+    # would count.
+    logged "$work/log" "mmdebstrap of the kept $arch system $system" as_root mmdebstrap \
+        --variant=minbase --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --architectures="$arch" \
+        $([ "$system" = "$base" ] || echo --include="${depends// /,}") \
+        --customize-hook='mkdir -p "$1/var/cache/debconf/tmp.ci"' "$(codename "$release")" \
+        "${system%.tgz}.new.tgz" "$(debian_sources "$release")"
+    as_root mv "${system%.tgz}.new.tgz" "$system"
 }
 
 # test_installed RELEASE PACKAGE...: autopkgtest of each package in the kept testbed of the

@@ -26,7 +26,8 @@ for name in "${selected[@]}"; do
     [[ " ${all[*]} " == *" $name "* ]] || fail "no part named $name; the parts: ${all[*]}, or quick"
 done
 # What comes from outside first: the parts but package and ARM go without a network.
-[[ " ${selected[*]} " != *" web "* ]] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+[[ " ${selected[*]} " != *" web "* ]] ||
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 [[ " ${selected[*]} " != *" windows "* ]] || windows/libraries.sh build/windows-deps googletest
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
@@ -71,7 +72,8 @@ while :; do
         [ "$next" -lt ${#selected[@]} ]; do
         name=${selected[next++]}
         case $name in package | arm64 | armhf) run= ;; *) run=isolated ;; esac
-        $run bash -c "set -euo pipefail && source scripts/lib.sh && part_$name" >"$logs/$name.log" 2>&1 </dev/null &
+        $run bash -c "set -euo pipefail && source scripts/lib.sh && part_$name" \
+            >"$logs/$name.log" 2>&1 </dev/null &
         part_of[$!]=$name began[$name]=$SECONDS running=$((running + 1))
     done
     [ "$running" -gt 0 ] || break

@@ -8,7 +8,9 @@ scripts/deps.sh webtest
 configure_build web
 configure_build web-native bounce_trajectory
 cd tests/web
-[ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error
+# Fetched before, where the test runs without a network (scripts/test.sh).
+[ node_modules/.package-lock.json -nt package-lock.json ] ||
+    npm ci --no-audit --no-fund --loglevel=error
 export BOUNCE_WEB=$PWD/../../build/web
 export BOUNCE_TRAJECTORY=$PWD/../../build/web-native/tests/bounce_trajectory
 for browser in chromium firefox; do
