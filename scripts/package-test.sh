@@ -19,6 +19,9 @@ check_build() {
     # The package follows Policy 4.7.2, which Debian 12's lintian (2.116, up to 4.6.2) predates.
     tags=$(lintian -I --pedantic --suppress-tags newer-standards-version "${deb%.deb}.changes" \
         2>/dev/null) || fail "lintian:"$'\n'"$tags"
+    # Bytes of the harness's machine code may read to lintian as a misspelt word ("TAht" in
+    # Debian 13's arm64 build); the program's own binary stays checked.
+    tags=$(grep -v '^I: bounce-tests: spelling-error-in-binary ' <<<"$tags" || :)
     [ -z "$tags" ] || fail "lintian tags at -I --pedantic:"$'\n'"$tags"
     blhc "$(dirname "$deb")/build.log" || fail "blhc: flags missing in the build log"
     echo "lintian: no tags at -I --pedantic; blhc: no flags missing"
