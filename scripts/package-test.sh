@@ -57,8 +57,8 @@ check_build() {
 
 # What autopkgtest installs into its testbed at each run: the packages' own dependencies (the
 # tests' harness comes built, in bounce-tests), dpkg-dev to unpack the source, apt-utils for
-# its archive of the packages.
-depends="xvfb libglut3.12 libxtst6 dpkg-dev apt-utils"
+# its archive of the packages. The package lists stay, for anything else.
+depends="xvfb libglut3.12 libopengl0 libglx0 libxtst6 dpkg-dev apt-utils"
 
 # kept_system: makes the kept system $system anew by mmdebstrap (where missing, or a day old):
 # the clean system of another architecture ($base), or a testbed with what autopkgtest installs.
@@ -68,7 +68,7 @@ kept_system() {
     # would count.
     logged "$work/log" "mmdebstrap of the kept $arch system $system" as_root mmdebstrap \
         --variant=minbase --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --architectures="$arch" \
-        $([ "$system" = "$base" ] || echo --include="${depends// /,}") \
+        $([ "$system" = "$base" ] || echo --skip=cleanup/apt/lists --include="${depends// /,}") \
         --customize-hook='mkdir -p "$1/var/cache/debconf/tmp.ci"' "$(codename "$release")" \
         "${system%.tgz}.new.tgz" "$(debian_sources "$release")"
     as_root mv "${system%.tgz}.new.tgz" "$system"

@@ -26,6 +26,7 @@ for name in "${selected[@]}"; do
     [[ " ${all[*]} " == *" $name "* ]] || fail "no part named $name; the parts: ${all[*]}, or quick"
 done
 # What comes from outside first: the parts but package and ARM go without a network.
+export BOUNCE_DOWNLOADS=$PWD/build/downloads
 [[ " ${selected[*]} " != *" web "* ]] ||
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 [[ " ${selected[*]} " != *" windows "* ]] || windows/libraries.sh build/windows-deps googletest
@@ -39,7 +40,8 @@ part_asan() { locked asan cmake --workflow --preset asan; }
 e2e_on() {
     configure_build ci e2e_tests && SECONDS=0
     BOUNCE_DISPLAY_SERVER=$1 build/ci/tests/e2e/e2e_tests --gtest_brief=1 ${2:+"--gtest_filter=$2"}
-    echo "== $1 $(env | grep '^BOUNCE_' | tr '\n' ' ' || :)passed in $SECONDS s"
+    echo "== $1 $(env | grep -E '^BOUNCE_(OUTPUTS|DESKTOP_ENTRY)=' | tr '\n' ' ' || :)passed" \
+        "in $SECONDS s"
 }
 part_weston() { e2e_on weston; }
 # On each desktop of the release (labwc: 13 on), the tests needing a window manager; on sway two

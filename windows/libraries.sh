@@ -30,20 +30,24 @@ build() {
 
 # freeglut's upstream tarball, by its own name in the pool of the archive the machine installs
 # from, which keeps it for every release that ships freeglut 3.4.0; apt's downloader fetches
-# it through the machine's own apt configuration and checks it.
+# it through the machine's own apt configuration and checks it. It is kept (BOUNCE_DOWNLOADS, the
+# user's cache by default), where a build without a network, a copy of the tree in the test
+# system, finds it.
+tarball=${BOUNCE_DOWNLOADS:-${XDG_CACHE_HOME:-$HOME/.cache}/bounce}/$freeglut_tarball
 fetch_freeglut() {
     local uri
     uri=$(mirror)
+    mkdir -p "${tarball%/*}"
     /usr/lib/apt/apt-helper -o APT::Sandbox::User="$(id -un)" download-file \
-        "${uri%/}/pool/main/f/freeglut/$freeglut_tarball" "$work/$freeglut_tarball" \
+        "${uri%/}/pool/main/f/freeglut/$freeglut_tarball" "$tarball" \
         "SHA256:$freeglut_sha256" >/dev/null ||
         fail "$freeglut_tarball: not served, or not with the expected checksum"
 }
 
+sha256sum --status -c <<<"$freeglut_sha256  $tarball" 2>/dev/null || fetch_freeglut
 if [ ! -f "$prefix/share/doc/freeglut/COPYING" ]; then
     echo "== freeglut for Windows" >&2
-    fetch_freeglut
-    tar -xzf "$work/$freeglut_tarball" -C "$work"
+    tar -xzf "$tarball" -C "$work"
     build "$work/freeglut-3.4.0" -DFREEGLUT_BUILD_DEMOS=OFF -DFREEGLUT_BUILD_STATIC_LIBS=OFF
     install -D -m 644 "$work/freeglut-3.4.0/COPYING" "$prefix/share/doc/freeglut/COPYING"
 fi
