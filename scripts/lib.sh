@@ -170,7 +170,9 @@ isolated() { unshare --net /bin/bash -c 'ip link set lo up && exec "$@"' bash "$
 register_emulator() {
     local cpu entry=/proc/sys/fs/binfmt_misc
     cpu=$(sed -n 's/^set(CMAKE_SYSTEM_PROCESSOR \(.*\))$/\1/p' "cmake/toolchains/$1.cmake")
-    mountpoint -q $entry || as_root mount -t binfmt_misc binfmt_misc $entry
+    # Two parts may do this at once.
+    mountpoint -q $entry || as_root mount -t binfmt_misc binfmt_misc $entry 2>/dev/null ||
+        mountpoint -q $entry
     [ ! -e "$entry/qemu-$cpu" ] || echo -1 | as_root tee "$entry/qemu-$cpu" >/dev/null
     grep -h -v '^[#;]' "/usr/lib/binfmt.d/qemu-$cpu.conf" | as_root tee $entry/register >/dev/null
     grep -q -x enabled "$entry/qemu-$cpu" || fail "qemu's binary format for $1 is not registered"
