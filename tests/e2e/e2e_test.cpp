@@ -52,8 +52,12 @@ protected:
         // The window may show its first frames before it fills the screen, above all under a
         // window manager or on a busy machine.
         geometryOnceFullScreen();
-        waitUntil(bound::start, "the screen showed no square a tenth of its size",
-                  [this] { return squareATenthOf(capture(x())); });
+        // A compositor's screenshot, taken while it composites, may show part of a frame (GNOME
+        // under load: 56 of the square's 102 rows once): the first whole one is kept.
+        waitUntil(bound::start, "the screen showed no square a tenth of its size", [this] {
+            shown = capture(x());
+            return squareATenthOf(shown);
+        });
         if (managed) {
             // Input goes to the window once the window manager has given it the focus, or, where
             // the manager leaves the focus to the pointer (weston), to the window under it.
@@ -67,6 +71,7 @@ protected:
         movePointerToCentre(x());
     }
     Display* x() { return display.connection(); }
+    Picture shown;  // the first picture of a square a tenth of the screen
     ::Window window()
     {
         const std::vector<Window> windows = windowsNamed(x(), "Hello World");
@@ -152,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(BareAndManaged, TheWindow, ::testing::Values(false, tru
 TEST_F(Essentials, ShowsOneWhiteSquareOnBlackMovingLeftDownAndBackUpFromTheBottom)
 {
     start(false);
-    const Picture first = capture(x());
+    const Picture first = shown;
     EXPECT_EQ(first.other, 0);
     EXPECT_TRUE(first.oneFilledSquare());
     EXPECT_TRUE(squareATenthOf(first))
