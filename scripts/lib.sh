@@ -162,8 +162,13 @@ in_system() {
 }
 
 # isolated COMMAND...: runs the command (as root) in a network namespace of its own, with its own
-# loopback: its X servers, which listen on abstract sockets too, meet no others.
-isolated() { unshare --net /bin/bash -c 'ip link set lo up && exec "$@"' bash "$@"; }
+# loopback, and its own /tmp: its X servers, which listen on abstract sockets and in /tmp, meet
+# no others, nor what others left there. This tree stays where it is, were it under /tmp.
+isolated() {
+    unshare --net --mount /bin/bash -c 'tree=$PWD && mount -t tmpfs tmpfs /tmp &&
+        mkdir -p "$tree" && mount --no-canonicalize --rbind . "$tree" && cd "$tree" &&
+        ip link set lo up && exec "$@"' bash "$@"
+}
 # register_emulator ARCH: registers qemu's binary format for another architecture with the
 # kernel, from the line this machine's qemu ships for systemd-binfmt (docs/testing.md); anew,
 # so that its programs run under this release's qemu, not one another system registered.
