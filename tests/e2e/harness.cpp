@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -249,13 +250,21 @@ std::vector<std::uint8_t> compositorPixels(int& width, int& height, int output)
     return rgb;
 }
 // What a desktop has done so far: the processor time of its process group and its log's length.
+// desktop.sh's own waiting (its shell and what it polls with) is no work of the desktop's.
 long long desktopWork(int group, const std::string& folder)
 {
+    static const std::set<std::string> polling = {"grep", "sleep", "xprop", "xwininfo"};
     long long work = 0;
     for (const auto& process : std::filesystem::directory_iterator("/proc")) {
         std::string stat;
         std::getline(std::ifstream(process.path() / "stat"), stat);
-        std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+        const std::size_t name = stat.find(" ("), end = stat.rfind(')');
+        if (name == std::string::npos || end == std::string::npos ||
+            stat.compare(0, name, std::to_string(group)) == 0 ||
+            polling.count(stat.substr(name + 2, end - name - 2)) != 0) {
+            continue;
+        }
+        std::istringstream fields(stat.substr(end + 1));
         std::vector<std::string> field(std::istream_iterator<std::string>(fields), {});
         if (field.size() > 12 && field[2] == std::to_string(group)) {
             work += std::stoll(field[11]) + std::stoll(field[12]);
