@@ -14,9 +14,10 @@ scripts/deps.sh package
 source_date
 version=$(dpkg-parsechangelog -SVersion)
 out=$PWD/build/debian/$release-$arch
-place=$PWD/build/pbuilder-build/$release-$arch
+# The build's system goes in /tmp, a tmpfs in the test systems: dpkg's syncs there cost nothing.
+place=$(mktemp -d) && trap 'as_root rm -rf --one-file-system "$place"' EXIT
 
-rm -rf "$out" && mkdir -p "$out/bounce-$version" "$place"
+rm -rf "$out" && mkdir -p "$out/bounce-$version"
 git ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' file; do [ ! -e "$file" ] || printf '%s\0' "$file"; done |
     tar --null -T - --mtime="@$SOURCE_DATE_EPOCH" -cf - | tar -xf - -C "$out/bounce-$version"
