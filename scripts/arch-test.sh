@@ -2,13 +2,12 @@
 # Tests bounce for arm64 or armhf under qemu's user-mode emulation (docs/testing.md): the unit
 # tests, the end-to-end tests of the cross-built program and the package test; with -l, the
 # unit tests and the end-to-end Essentials alone.
-# Usage: scripts/arch-test.sh [-l] ARCH (as root or through sudo, for what it installs)
+# Usage: scripts/arch-test.sh [-l] ARCH (in a test system: scripts/test.sh arm64, say)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 case $1 in -l) light=yes && shift ;; *) light= ;; esac
 arch=$1
-scripts/deps.sh "$arch-test"
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 register_emulator "$arch"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Code-quality gates: formatting, clang-tidy, cppcheck and the release build with warnings
-# as errors. Usage: scripts/check.sh (after scripts/deps.sh test)
+# as errors. Run by scripts/test.sh gates, in its test system.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh

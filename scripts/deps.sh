@@ -49,9 +49,8 @@ for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
         [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
 done
-# Node.js and npm may come from elsewhere than Debian; Debian's are only wanted without them.
-[[ " $* " != *" web"* ]] || command -v node >/dev/null || missing+=(nodejs)
-[[ " $* " != *" webtest "* ]] || command -v npm >/dev/null || missing+=(nodejs npm)
+# Node.js may come from elsewhere than Debian; Debian's is only wanted without it.
+[[ " $* " != *" web "* ]] || command -v node >/dev/null || missing+=(nodejs)
 [ ${#missing[@]} -gt 0 ] || exit 0
 as_root apt-get update -qq
 echo "Installing: ${missing[*]}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the package of one architecture for Debian 12 and 13 and tests it with Debian's tools
 # (docs/packages.md); with -l, the release package alone, built, judged and tested on 12.
-# Usage: scripts/package-test.sh [-l] [architecture] (after scripts/deps.sh test; as root or sudo)
+# Usage: scripts/package-test.sh [-l] [architecture] (in a test system: scripts/test.sh package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh

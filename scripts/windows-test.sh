@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Builds bounce for Windows and tests it under Wine (docs/windows.md): the zip, the exe's
 # resources and hardening, a second build, the unit and end-to-end tests and the frame rate.
-# Usage: scripts/windows-test.sh (as root or through sudo, for the packages it installs)
+# Run by scripts/test.sh windows, in its test system.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-scripts/deps.sh windowstest
 
 work=$(mktemp -d)
 export WINEPREFIX=$PWD/build/wine
