@@ -57,8 +57,21 @@ part_desktops() {
 }
 part_soak() { configure_build ci bounce && scripts/soak.sh 90 build/ci/bounce; }
 part_package() { scripts/package-test.sh $light; }
-part_arm64() { scripts/arch-test.sh $light arm64; }
-part_armhf() { scripts/arch-test.sh $light armhf; }
+# part_arch ARCH: the tests of an ARM build under qemu (docs/testing.md): the unit tests, the
+# end-to-end tests of the cross-built program and the package test (light: Essentials alone).
+part_arch() {
+    register_emulator "$1"
+    echo "== $1 unit tests under qemu"
+    cmake --workflow --preset "$1-test" | grep -v -E '^\[ *[0-9]+%\]|^ +Start '
+    echo "== $1 end-to-end tests under qemu"
+    configure_build "$1" && configure_build ci e2e_tests
+    # A smaller screen: what is checked here, the program on that processor, needs not the size.
+    BOUNCE_EXECUTABLE=$PWD/build/$1/bounce BOUNCE_SCREEN=640x512 isolated \
+        build/ci/tests/e2e/e2e_tests --gtest_brief=1 ${light:+--gtest_filter='Essentials*'}
+    [ -n "$light" ] || scripts/package-test.sh "$1"
+}
+part_arm64() { part_arch arm64; }
+part_armhf() { part_arch armhf; }
 part_web() { scripts/web-test.sh; }
 part_windows() { scripts/windows-test.sh; }
 
