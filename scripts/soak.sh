@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Soak (docs/testing.md): bounce animates under Xvfb and its resident memory, which can only
-# rise here, is read every second; past a warm-up of 60 s it may grow by 128 KiB at most.
-# Usage: scripts/soak.sh [seconds (150)] [path/to/bounce]
+# rise here, is read every second; past a warm-up of 40 s it may grow by 128 KiB at most. Its
+# clock is bounce's processor time, the frames it drew, which a loaded machine gives out slower.
+# Usage: scripts/soak.sh [seconds (100)] [path/to/bounce]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-seconds=${1:-150} bounce=${2:-build/release/bounce} warmup=60 bound=128
+seconds=${1:-100} bounce=${2:-build/release/bounce} warmup=40 bound=128
 [ "$seconds" -gt "$warmup" ] || fail "a soak must last longer than its warm-up of $warmup s"
 scripts/deps.sh e2e
 [ -x "$bounce" ] || configure_build release bounce
@@ -18,16 +19,20 @@ GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=
 app=$!
 trap 'kill $app $XVFB_PID 2>/dev/null; wait 2>/dev/null' EXIT
 
-for ((elapsed = 1; elapsed <= seconds; ++elapsed)); do
+ticks=$(getconf CLK_TCK) elapsed=0 shown=0 first= warm= SECONDS=0
+while [ "$elapsed" -lt "$seconds" ]; do
     sleep 1
+    [ "$SECONDS" -lt $((10 * seconds)) ] ||
+        fail "bounce had $elapsed s of processor time in $SECONDS s"
     now=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status") || fail "bounce ended"
-    [ "$elapsed" -ne 1 ] || first=$now
-    [ "$elapsed" -ne "$warmup" ] || warm=$now
-    ((elapsed % 10)) || echo "after $elapsed s: $now KiB"
+    elapsed=$(awk -v tick="$ticks" '{print int(($14 + $15) / tick)}' "/proc/$app/stat")
+    first=${first:-$now}
+    [ -n "$warm" ] || [ "$elapsed" -lt "$warmup" ] || warm=$now
+    [ "$elapsed" -lt $((shown + 10)) ] || { shown=$elapsed && echo "after $elapsed s: $now KiB"; }
 done
 echo "resident memory after 1 s: $first KiB; after the warm-up of $warmup s: $warm KiB;" \
-    "after $seconds s: $now KiB"
+    "after $elapsed s: $now KiB (of processor time, in $SECONDS s)"
 growth=$((now - warm))
 [ "$growth" -le "$bound" ] ||
     fail "resident memory grew by $growth KiB after the warm-up (at most $bound KiB)"
-echo "soak passed: $growth KiB of growth in $((seconds - warmup)) s after the warm-up"
+echo "soak passed: $growth KiB of growth in $((elapsed - warmup)) s after the warm-up"

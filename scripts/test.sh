@@ -55,7 +55,7 @@ part_desktops() {
     for desktop in gnome kwin sway; do BOUNCE_DESKTOP_ENTRY=build/ci/org.example.bounce.desktop \
         e2e_on "$desktop" 'Essentials*:*/leftButton'; done
 }
-part_soak() { configure_build ci bounce && scripts/soak.sh 90 build/ci/bounce; }
+part_soak() { configure_build ci bounce && scripts/soak.sh 60 build/ci/bounce; }
 part_package() { scripts/package-test.sh $light; }
 # part_arch ARCH: the tests of an ARM build under qemu (docs/testing.md): the unit tests, the
 # end-to-end tests of the cross-built program and the package test (light: Essentials alone).
