@@ -26,7 +26,8 @@ declare -A needs=(
                dpkg-dev"
     [windowstest]="E2E WINDOWS wine wine64 googletest unzip"
     [fresh]="mmdebstrap git"
-    [systems]="mmdebstrap arch-test qemu-user-static"
+    # dpkg-dev: mmdebstrap's eatmydata hook asks dpkg-architecture for the libraries' folder.
+    [systems]="mmdebstrap arch-test qemu-user-static dpkg-dev"
 )
 # Another architecture's tests: its cross compiler and libraries, GoogleTest, Mesa's drivers, qemu.
 declare -A triplet=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
