@@ -151,6 +151,8 @@ in_system() {
             mount --bind "$tree" "$root$tree"
             mount --bind "$build" "$root$tree/build"
             mount --bind "${mnt%/*}/pbuilder" "$root/var/cache/pbuilder"
+        else  # A root that is a mount point, where test.sh run in it can make its mounts private.
+            mount --bind "$root" "$root"
         fi
         mount --rbind /dev "$root/dev" && mount -t tmpfs tmpfs "$root/dev/shm"
         mount -t proc proc "$root/proc" && mount --rbind /sys "$root/sys"
