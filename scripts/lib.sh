@@ -151,8 +151,8 @@ in_system() {
             mount --bind "$tree" "$root$tree"
             mount --bind "$build" "$root$tree/build"
             mount --bind "${mnt%/*}/pbuilder" "$root/var/cache/pbuilder"
-            # git reads no tree that another user owns unless told it is safe.
-            printf "[safe]\n\tdirectory = %s\n" "$tree" >"$root/root/.gitconfig"
+            # git reads no tree that another user owns (the tree, its copies) unless told to.
+            printf "[safe]\n\tdirectory = *\n" >"$root/root/.gitconfig"
         else  # A root that is a mount point, where test.sh run in it can make its mounts private.
             mount --bind "$root" "$root"
         fi
