@@ -10,7 +10,9 @@ export WINEPREFIX WINEDEBUG=-all
 export WINEDLLOVERRIDES=mscoree,mshtml=
 
 if [ ! -f "$WINEPREFIX/.ready" ]; then
-    mkdir -p "$(dirname "$WINEPREFIX")"
+    # Made here: Wine makes none in a folder that another user owns (the tree of a user's run
+    # in a test system, as root).
+    mkdir -p "$WINEPREFIX"
     exec 9>"$WINEPREFIX.lock"
     flock 9
     if [ ! -f "$WINEPREFIX/.ready" ]; then
