@@ -254,19 +254,20 @@ std::vector<std::uint8_t> compositorPixels(int& width, int& height, int output)
 long long desktopWork(int group, const std::string& folder)
 {
     static const std::set<std::string> polling = {"grep", "sleep", "xprop", "xwininfo"};
+    const std::string leader = std::to_string(group);
     long long work = 0;
     for (const auto& process : std::filesystem::directory_iterator("/proc")) {
         std::string stat;
         std::getline(std::ifstream(process.path() / "stat"), stat);
         const std::size_t name = stat.find(" ("), end = stat.rfind(')');
         if (name == std::string::npos || end == std::string::npos ||
-            stat.compare(0, name, std::to_string(group)) == 0 ||
+            stat.compare(0, name, leader) == 0 ||
             polling.count(stat.substr(name + 2, end - name - 2)) != 0) {
             continue;
         }
         std::istringstream fields(stat.substr(end + 1));
         std::vector<std::string> field(std::istream_iterator<std::string>(fields), {});
-        if (field.size() > 12 && field[2] == std::to_string(group)) {
+        if (field.size() > 12 && field[2] == leader) {
             work += std::stoll(field[11]) + std::stoll(field[12]);
         }
     }
