@@ -9,6 +9,9 @@ export WINEPREFIX WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs .NET or a browser engine, and their installers ask.
 export WINEDLLOVERRIDES=mscoree,mshtml=
 
+# A prefix that a test system's run made, and then gave to the owner of the tree, is taken back
+# by the next such run, as root: Wine uses none that another user owns.
+[ ! -d "$WINEPREFIX" ] || [ -O "$WINEPREFIX" ] || chown -R "$(id -u):$(id -g)" "$WINEPREFIX"
 if [ ! -f "$WINEPREFIX/.ready" ]; then
     # Made here: Wine makes none in a folder that another user owns (the tree of a user's run
     # in a test system, as root).
