@@ -48,20 +48,22 @@ done
 
 reproducible "$zip" scripts/windows.sh
 
+# One Wine session serves all tests, started once the prefix is made (making it waits for the
+# server to end), its services on a display of their own: no test meets a server as it ends,
+# and every process the end-to-end tests see started is bounce's own.
+windows/wine.sh wineboot >/dev/null 2>&1 && wineserver --wait && wineserver --persistent
+start_xvfb
+windows/wine.sh wineboot >/dev/null 2>&1
+kill "$XVFB_PID" && unset DISPLAY
+
 echo "== unit tests and imports, built for Windows, under Wine"
 windows/libraries.sh build/windows-deps googletest
 configure_build windows-test
 ctest --preset windows-test -j"$(nproc)"
 
-# Under openbox, without which Wine's window never gets the focus (docs/windows.md). One Wine
-# session serves all tests: its server and services start here, on a display of their own, so
-# that every process the tests see started is bounce's own.
+# Under openbox, without which Wine's window never gets the focus (docs/windows.md).
 echo "== end-to-end tests of bounce.exe from the zip, under Wine and openbox"
 configure_build ci e2e_tests
-wineserver --persistent
-start_xvfb
-windows/wine.sh wineboot >/dev/null 2>&1
-kill "$XVFB_PID" && unset DISPLAY
 BOUNCE_LAUNCHER=$PWD/windows/wine.sh BOUNCE_EXECUTABLE=$work/zip/bounce.exe \
     BOUNCE_NEEDS_WINDOW_MANAGER=1 build/ci/tests/e2e/e2e_tests --gtest_brief=1
 
