@@ -15,7 +15,7 @@ declare -A needs=(
     [package]="BUILD dpkg-dev debhelper pbuilder mmdebstrap git"
     [e2e]="BUILD xvfb openbox libx11-dev libxtst-dev zlib1g-dev time"
     [test]="PACKAGE E2E clang-format clang-tidy cppcheck desktop-file-utils appstream lintian blhc
-            devscripts autopkgtest piuparts weston xwayland dbus-daemon x11-xserver-utils"
+            devscripts autopkgtest piuparts weston xwayland dbus-daemon x11-xserver-utils ccache"
     [desktops]="E2E gnome-shell gnome-screenshot libglib2.0-bin kwin-wayland sway grim xfwm4
                 xfce4-panel dbus-daemon xwayland x11-apps x11-utils x11-xserver-utils netpbm
                 kde-cli-tools $([ "$release" = 12 ] || echo labwc wlr-randr)"

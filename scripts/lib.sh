@@ -39,7 +39,7 @@ reproducible() {
     [ "$(stat -f -c %T .)" = tmpfs ] || as_root mount -t tmpfs tmpfs "$copy"
     as_root chown "$(id -u):$(id -g)" "$copy"
     tar --exclude=./build --exclude=./tests/web/node_modules -cf - . | tar -xf - -C "$copy"
-    again=$(cd "$copy" && "$@" | tail -n 1)
+    again=$(cd "$copy" && CCACHE_DISABLE=1 "$@" | tail -n 1)
     cmp "$file" "$(dirname "$again")/$(basename "$file")" ||
         fail "$(basename "$file") differs when built again in $copy"
     as_root umount "$copy" 2>/dev/null || true

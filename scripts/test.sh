@@ -25,6 +25,10 @@ selected=("${@:-${all[@]}}")
 for name in "${selected[@]}"; do
     [[ " ${all[*]} " == *" $name "* ]] || fail "no part named $name; the parts: ${all[*]}, or quick"
 done
+# The compilers run through ccache, its cache kept with pbuilder's, so that a new clone builds
+# from it; a release built again (lib.sh's reproducible) never does.
+export CCACHE_DIR=/var/cache/pbuilder/ccache CCACHE_BASEDIR=$PWD CMAKE_C_COMPILER_LAUNCHER=ccache \
+    CMAKE_CXX_COMPILER_LAUNCHER=ccache
 # What comes from outside first: the parts but package and ARM go without a network.
 export BOUNCE_DOWNLOADS=$PWD/build/downloads
 [[ " ${selected[*]} " != *" web "* ]] ||
