@@ -18,7 +18,7 @@ if [ ! -e /etc/bounce-test-system ]; then
     as_root chown -R "$(id -u):$(id -g)" build tests/web/node_modules 2>/dev/null || :
     exit "$status"
 fi
-all=(arm64 armhf gates ci asan weston desktops soak package web windows)
+all=(arm64 armhf package gates ci asan weston desktops soak web windows)
 case ${1:-} in -l) light=-l && shift ;; *) light= ;; esac
 [ "${1:-}" != quick ] || set -- gates ci asan weston web
 selected=("${@:-${all[@]}}")
