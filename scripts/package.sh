@@ -12,6 +12,8 @@ release=$(codename "$VERSION_ID")
 arch=${1:-$(dpkg --print-architecture)}
 scripts/deps.sh package
 source_date
+# The build in pbuilder's clean system compiles without the test command's ccache.
+unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
 version=$(dpkg-parsechangelog -SVersion)
 out=$PWD/build/debian/$release-$arch
 # The build's system goes in /tmp, a tmpfs in the test systems: dpkg's syncs there cost nothing.
@@ -23,22 +25,13 @@ git ls-files -z --cached --others --exclude-standard |
     tar --null -T - --mtime="@$SOURCE_DATE_EPOCH" -cf - | tar -xf - -C "$out/bounce-$version"
 (cd "$out" && dpkg-source -b "bounce-$version" >/dev/null)
 
-# One base system per release, kept (scripts/lib.sh's keep_base).
-base=$(pbuilder_base "$release") options=(--basetgz "$base" --buildplace "$place" --aptcache ""
-    --configfile "$place/pbuilderrc")
-# apt resolves the Build-Depends, as it must for a cross build's multiarch ones.
+# One base system per release, kept; apt resolves the Build-Depends, as it must for a cross
+# build's multiarch ones.
+base=$(pbuilder_base "$release")
+keep_tgz "$base" "$release" "$(dpkg --print-architecture)" --variant=buildd
 echo PBUILDERSATISFYDEPENDSCMD=/usr/lib/pbuilder/pbuilder-satisfydepends-apt >"$place/pbuilderrc"
-base_system() {
-    local sources uri
-    sources=$(debian_sources "$release")
-    read -r _ uri _ <<<"$sources"
-    [ "$1" = update ] || set -- create --distribution "$release" --mirror "$uri" \
-        --othermirror "$(tail -n +2 <<<"$sources" | paste -sd '|')"
-    logged "$out/base.log" "pbuilder $1 of the $release base system" \
-        as_root pbuilder "$@" "${options[@]}"
-}
-keep_base "$base" base_system
-as_root pbuilder build "${options[@]}" --host-arch "$arch" --buildresult "$out" \
-    --logfile "$out/build.log" "$out/bounce_$version.dsc" >/dev/null 2>&1 ||
+as_root pbuilder build --basetgz "$base" --buildplace "$place" --aptcache "" --configfile \
+    "$place/pbuilderrc" --host-arch "$arch" --buildresult "$out" --logfile "$out/build.log" \
+    "$out/bounce_$version.dsc" >/dev/null 2>&1 ||
     { tail -n 40 "$out/build.log" >&2; fail "the $arch build on $release"; }
 echo "$out/bounce_${version}_$arch.deb"
