@@ -77,11 +77,21 @@ debian_sources() {
 # another architecture's for its installed tests.
 pbuilder_base() { echo "/var/cache/pbuilder/bounce-$(codename "$1")${2:+-$2}.tgz"; }
 
-# keep_base TGZ COMMAND: a kept base system, made by "COMMAND create" where it is missing and
-# brought up to date by "COMMAND update" where it is a day old, by one script at a time.
-keep_base() {
-    exec {lock}>>"$1.lock" && flock "$lock"
-    if [ ! -f "$1" ]; then "$2" create; elif [ -z "$(find "$1" -mmin -1440)" ]; then "$2" update; fi
+# keep_tgz TGZ RELEASE ARCHITECTURE MMDEBSTRAP-OPTION...: a kept clean system of the release in
+# a tarball, made anew by mmdebstrap where missing or a day old, by one script at a time.
+keep_tgz() {
+    local tgz=$1 release=$2 arch=$3 lock && shift 3
+    exec {lock}>>"$tgz.lock" && flock "$lock"
+    if [ ! -f "$tgz" ] || [ -z "$(find "$tgz" -mmin -1440)" ]; then
+        [ "$arch" = "$(dpkg --print-architecture)" ] || register_emulator "$arch"
+        # Debian 13's debconf leaves /var/cache/debconf/tmp.ci behind on first use, which
+        # piuparts would count.
+        logged "${tgz%.tgz}.log" "mmdebstrap of $tgz" as_root mmdebstrap "$@" \
+            --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --architectures="$arch" \
+            --customize-hook='mkdir -p "$1/var/cache/debconf/tmp.ci"' "$(codename "$release")" \
+            "${tgz%.tgz}.new.tgz" "$(debian_sources "$release")"
+        as_root mv "${tgz%.tgz}.new.tgz" "$tgz"
+    fi
     exec {lock}>&-
 }
 

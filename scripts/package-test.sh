@@ -60,31 +60,16 @@ check_build() {
 # its archive of the packages. The package lists stay, for anything else.
 depends="xvfb libglut3.12 libopengl0 libglx0 libxtst6 dpkg-dev apt-utils"
 
-# kept_system: makes the kept system $system anew by mmdebstrap (where missing, or a day old):
-# the clean system of another architecture ($base), or a testbed with what autopkgtest installs.
-kept_system() {
-    [ -n "$native" ] || register_emulator "$arch"
-    # Debian 13's debconf leaves /var/cache/debconf/tmp.ci behind on first use, which piuparts
-    # would count.
-    logged "$work/log" "mmdebstrap of the kept $arch system $system" as_root mmdebstrap \
-        --variant=minbase --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --architectures="$arch" \
-        $([ "$system" = "$base" ] || echo --skip=cleanup/apt/lists --include="${depends// /,}") \
-        --customize-hook='mkdir -p "$1/var/cache/debconf/tmp.ci"' "$(codename "$release")" \
-        "${system%.tgz}.new.tgz" "$(debian_sources "$release")"
-    as_root mv "${system%.tgz}.new.tgz" "$system"
-}
-
 # test_installed RELEASE PACKAGE...: autopkgtest of each package in the kept testbed of the
-# release, piuparts (install, purge, nothing left behind) in its clean base system.
+# release, piuparts (install, purge, nothing left behind) in its clean base system: pbuilder's,
+# or for another architecture its own.
 test_installed() {
-    local release=$1 deb base system
-    base=$(pbuilder_base "$release") && shift
-    if [ -z "$native" ]; then
-        base=$(pbuilder_base "$release" "$arch") system=$base
-        keep_base "$system" kept_system
-    fi
+    local release=$1 deb base system && shift
+    base=$(pbuilder_base "$release" "$([ -n "$native" ] || echo "$arch")")
+    [ -n "$native" ] || keep_tgz "$base" "$release" "$arch" --variant=minbase
     system=${base%.tgz}-tests-$(md5sum <<<"$depends" | cut -c 1-8).tgz
-    keep_base "$system" kept_system
+    keep_tgz "$system" "$release" "$arch" --variant=minbase --skip=cleanup/apt/lists \
+        --include="${depends// /,}"
     for deb in "$@"; do
         echo "== autopkgtest and piuparts in a clean Debian $release: $deb"
         as_root rm -rf --one-file-system "$root" && as_root mkdir "$root"
