@@ -21,7 +21,7 @@ declare -A needs=(
                 kde-cli-tools $([ "$release" = 12 ] || echo labwc wlr-randr)"
     [bench]="TEST libbenchmark-dev valgrind"
     [web]="cmake make emscripten"
-    [webtest]="BUILD WEB chromium firefox-esr"
+    [webtest]="BUILD WEB chromium firefox-esr nodejs npm"
     [windows]="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils zip
                dpkg-dev"
     [windowstest]="E2E WINDOWS wine wine64 googletest unzip"
@@ -43,15 +43,12 @@ for ((i = 0; i < ${#tasks[@]}; ++i)); do
     done
 done
 
-# In a test system, Node.js and npm are Debian's; elsewhere they may come from elsewhere.
-[ -z "$print" ] || { printf '%s\n' "${wanted[@]}" nodejs npm | sort -u && exit; }
+[ -z "$print" ] || { printf '%s\n' "${wanted[@]}" | sort -u && exit; }
 missing=()
 for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
         [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
 done
-# Node.js may come from elsewhere than Debian; Debian's is only wanted without it.
-[[ " $* " != *" web "* ]] || command -v node >/dev/null || missing+=(nodejs)
 [ ${#missing[@]} -gt 0 ] || exit 0
 as_root apt-get update -qq
 echo "Installing: ${missing[*]}"
