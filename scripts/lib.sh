@@ -78,7 +78,8 @@ debian_sources() {
 pbuilder_base() { echo "/var/cache/pbuilder/bounce-$(codename "$1")${2:+-$2}.tgz"; }
 
 # keep_tgz TGZ RELEASE ARCHITECTURE MMDEBSTRAP-OPTION...: a kept clean system of the release in
-# a tarball, made anew by mmdebstrap where missing or a day old, by one script at a time.
+# a tarball, made anew by mmdebstrap where missing or a day old, by one script at a time; its
+# package lists stay, for pbuilder and autopkgtest to install from.
 keep_tgz() {
     local tgz=$1 release=$2 arch=$3 lock && shift 3
     exec {lock}>>"$tgz.lock" && flock "$lock"
@@ -87,7 +88,7 @@ keep_tgz() {
         # Debian 13's debconf leaves /var/cache/debconf/tmp.ci behind on first use, which
         # piuparts would count.
         logged "${tgz%.tgz}.log" "mmdebstrap of $tgz" as_root mmdebstrap "$@" \
-            --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --architectures="$arch" \
+            --skip=cleanup/apt/lists --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --architectures="$arch" \
             --customize-hook='mkdir -p "$1/var/cache/debconf/tmp.ci"' "$(codename "$release")" \
             "${tgz%.tgz}.new.tgz" "$(debian_sources "$release")"
         as_root mv "${tgz%.tgz}.new.tgz" "$tgz"

@@ -57,7 +57,7 @@ check_build() {
 
 # What autopkgtest installs into its testbed at each run: the packages' own dependencies (the
 # tests' harness comes built, in bounce-tests), dpkg-dev to unpack the source, apt-utils for
-# its archive of the packages. The package lists stay, for anything else.
+# its archive of the packages.
 depends="xvfb libglut3.12 libopengl0 libglx0 libxtst6 dpkg-dev apt-utils"
 
 # test_installed RELEASE PACKAGE...: autopkgtest of each package in the kept testbed of the
@@ -68,8 +68,7 @@ test_installed() {
     base=$(pbuilder_base "$release" "$([ -n "$native" ] || echo "$arch")")
     [ -n "$native" ] || keep_tgz "$base" "$release" "$arch" --variant=minbase
     system=${base%.tgz}-tests-$(md5sum <<<"$depends" | cut -c 1-8).tgz
-    keep_tgz "$system" "$release" "$arch" --variant=minbase --skip=cleanup/apt/lists \
-        --include="${depends// /,}"
+    keep_tgz "$system" "$release" "$arch" --variant=minbase --include="${depends// /,}"
     for deb in "$@"; do
         echo "== autopkgtest and piuparts in a clean Debian $release: $deb"
         as_root rm -rf --one-file-system "$root" && as_root mkdir "$root"
