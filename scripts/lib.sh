@@ -88,8 +88,8 @@ keep_tgz() {
         # Debian 13's debconf leaves /var/cache/debconf/tmp.ci behind on first use, which
         # piuparts would count.
         logged "${tgz%.tgz}.log" "mmdebstrap of $tgz" as_root mmdebstrap "$@" \
-            --skip=cleanup/apt/lists --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --architectures="$arch" \
-            --customize-hook='mkdir -p "$1/var/cache/debconf/tmp.ci"' "$(codename "$release")" \
+            --skip=cleanup/apt/lists --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata \
+            --architectures="$arch" --customize-hook='mkdir -p "$1/var/cache/debconf/tmp.ci"' "$(codename "$release")" \
             "${tgz%.tgz}.new.tgz" "$(debian_sources "$release")"
         as_root mv "${tgz%.tgz}.new.tgz" "$tgz"
     fi
