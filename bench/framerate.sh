@@ -4,7 +4,7 @@
 # counter of their buffer swaps. Prints each run, the medians and their ratios: frame rate,
 # peak resident memory (/usr/bin/time) and time from start to first frame.
 # With "windows" as the third argument the two are the Windows builds (build/windows-test,
-# after scripts/windows-test.sh has built them), run under Wine and openbox; their frames
+# after scripts/test.sh windows has built them), run under Wine and openbox; their frames
 # are counted by Mesa's own HUD, invisible, on the Linux side of Wine's OpenGL, which gives
 # no time to the first frame.
 # Usage: bench/framerate.sh [pairs (7)] [seconds per run (5)] [linux|windows]

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Builds bounce and runs its tests (docs/testing.md) in the kept test system of a Debian release
-# (this machine's, or -r's): the parts named, all by default or the everyday ones for "quick",
-# side by side, then a table of times.
+# Builds bounce and runs its tests (docs/testing.md), the parts named (all, or the everyday ones
+# for "quick") side by side in the kept test system of a Debian release (this machine's, or -r's).
 # Usage: scripts/test.sh [-r 12|13] [-l] [quick | part...] (-l: package, ARM, desktops light)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,9 +9,8 @@ if [ ! -e /etc/bounce-test-system ]; then
     release=$(. /etc/os-release && echo "$VERSION_ID")
     [ "${1:-}" != -r ] || { release=$2 && shift 2; }
     scripts/deps.sh systems
-    mapfile -t packages < <(scripts/deps.sh -n "$release" test desktops webtest windowstest \
-        arm64-test armhf-test)
-    keep_system "$release" "${packages[@]}" ca-certificates iproute2
+    keep_system "$release" $(scripts/deps.sh -n "$release" test desktops webtest windowstest \
+        arm64-test armhf-test) ca-certificates iproute2
     status=0 && in_system "$root" scripts/test.sh "$@" || status=$?
     # Files the system made in this tree are the user's.
     as_root chown -R "$(id -u):$(id -g)" build tests/web/node_modules 2>/dev/null || :
@@ -25,8 +23,7 @@ selected=("${@:-${all[@]}}")
 for name in "${selected[@]}"; do
     [[ " ${all[*]} " == *" $name "* ]] || fail "no part named $name; the parts: ${all[*]}, or quick"
 done
-# The compilers run through ccache, its cache kept with pbuilder's, so that a new clone builds
-# from it; a release built again (lib.sh's reproducible) never does.
+# Compilers through ccache, its cache kept with pbuilder's for new clones (not for rebuilds).
 export CCACHE_DIR=/var/cache/pbuilder/ccache CCACHE_BASEDIR=$PWD CMAKE_C_COMPILER_LAUNCHER=ccache \
     CMAKE_CXX_COMPILER_LAUNCHER=ccache
 # What comes from outside first: the parts but package and ARM go without a network.
@@ -37,7 +34,20 @@ export BOUNCE_DOWNLOADS=$PWD/build/downloads
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-part_gates() { scripts/check.sh; }
+# The code-quality gates (CONTRIBUTING.md), on every C++ file or every source of the program.
+part_gates() {
+    local program=(app input motion render common)
+    echo "== clang-format" && clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.hpp')
+    echo "== release build with warnings as errors" && configure_build ci
+    # clang ignores GCC's link-time optimisation flags; clang-tidy 19 counts the files it reads.
+    echo "== clang-tidy" && clang-tidy -p build/ci --quiet \
+        --extra-arg=-Wno-ignored-optimization-argument $(git ls-files "${program[@]/%//*.cpp}") \
+        2> >(grep -v -E '^[0-9]+ warnings generated\.$|^\[[0-9]+/[0-9]+\] Processing ' >&2 || :)
+    echo "== cppcheck" && cppcheck --enable=warning,style,performance,portability --quiet \
+        --error-exitcode=1 --inline-suppr --std=c++17 --language=c++ -I . \
+        --suppress=missingIncludeSystem "${program[@]}"
+    echo "all gates passed"
+}
 part_ci() { locked ci cmake --workflow --preset ci; }
 part_asan() { locked asan cmake --workflow --preset asan; }
 # e2e_on SERVER [FILTER]: the end-to-end tests on another display server (docs/testing.md).
@@ -76,8 +86,72 @@ part_arch() {
 }
 part_arm64() { part_arch arm64; }
 part_armhf() { part_arch armhf; }
-part_web() { scripts/web-test.sh; }
-part_windows() { scripts/windows-test.sh; }
+# The browser test (docs/web.md): every case in headless Chromium, then Firefox.
+part_web() {
+    configure_build web && configure_build web-native bounce_trajectory
+    export BOUNCE_WEB=$PWD/build/web
+    export BOUNCE_TRAJECTORY=$PWD/build/web-native/tests/bounce_trajectory
+    for browser in chromium firefox; do
+        echo "== browser test in $browser" && SECONDS=0
+        (cd tests/web && BOUNCE_BROWSER=$browser node --test)
+        echo "$browser: $SECONDS s"
+    done
+}
+# The Windows tests under Wine (docs/windows.md): the zip, the exe's resources and hardening, a
+# second build, the unit and end-to-end tests and the frame rate.
+part_windows() {
+    work=$(mktemp -d) && export WINEPREFIX=$PWD/build/wine
+    # Wine's server and the services it started outlive the programs; they end with the tests.
+    trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+    zip=$(scripts/windows.sh | tail -n 1) && echo "== $zip" && unzip -q "$zip" -d "$work/zip"
+    files=$(cd "$work/zip" && find . -type f -printf '%P\n' | sort)
+    [ "$files" = "$(printf '%s\n' LICENSE.txt README.txt bounce.exe freeglut-COPYING.txt \
+        libfreeglut.dll)" ] || fail "unexpected files in the zip:"$'\n'"$files"
+    # Every DLL the programs name is in the zip or one of Windows' own.
+    imports=$(x86_64-w64-mingw32-objdump -p "$work"/zip/*.{exe,dll} | awk '/DLL Name:/ {print $3}')
+    for dll in $imports; do
+        [ -f "$work/zip/$dll" ] || [[ " ADVAPI32 GDI32 KERNEL32 msvcrt OPENGL32 USER32 WINMM " == \
+            *" ${dll%.dll} "* ]] || fail "the zip's programs need $dll, neither in it nor Windows'"
+    done
+    echo "== bounce.exe: hardening, icon and version"
+    header=$(x86_64-w64-mingw32-objdump -p "$work/zip/bounce.exe")
+    characteristics=$((0x$(awk '/^DllCharacteristics/ {print $2}' <<<"$header")))
+    for flag in "0x20 HIGH_ENTROPY_VA" "0x40 DYNAMIC_BASE" "0x100 NX_COMPAT"; do
+        (( characteristics & ${flag% *} )) || fail "bounce.exe is not ${flag#* }"
+    done
+    grep -q -E '^Time/Date\s+Thu Jan  1 00:00:00 1970' <<<"$header" ||
+        fail "bounce.exe has a timestamp"
+    grep -q -e '-fstack-protector-strong' build/windows/compile_commands.json ||
+        fail "bounce.exe is not built with the stack protector"
+    wrestool -x --type=14 "$work/zip/bounce.exe" >"$work/bounce.ico"
+    [ "$(icotool -l "$work/bounce.ico" | grep -o -- '--width=[0-9]*' | tr '\n' ' ')" = \
+        "--width=16 --width=32 --width=48 --width=256 " ] || fail "bounce.exe has not the icon"
+    version=$(project_version build/windows)
+    strings=$(wrestool -x --raw --type=16 "$work/zip/bounce.exe" | tr -d '\0')
+    for text in "ProductNamebounce" "FileVersion$version" "ProductVersion$version" \
+        "LegalCopyright$(grep -m 1 '^Copyright' LICENSE)"; do
+        grep -q -F "$text" <<<"$strings" || fail "the version resource lacks $text"
+    done
+    reproducible "$zip" scripts/windows.sh
+    # One Wine session serves all tests, started once the prefix is made (making it waits for the
+    # server to end), its services on a display of their own: no test meets a server as it ends,
+    # and every process the end-to-end tests see started is bounce's own.
+    windows/wine.sh wineboot >/dev/null 2>&1 && wineserver --wait && wineserver --persistent
+    start_xvfb
+    windows/wine.sh wineboot >/dev/null 2>&1
+    kill "$XVFB_PID" && unset DISPLAY
+    echo "== unit tests and imports, built for Windows, under Wine"
+    windows/libraries.sh build/windows-deps googletest
+    configure_build windows-test
+    ctest --preset windows-test -j"$(nproc)"
+    # Under openbox, without which Wine's window never gets the focus (docs/windows.md).
+    echo "== end-to-end tests of bounce.exe from the zip, under Wine and openbox"
+    configure_build ci e2e_tests
+    BOUNCE_LAUNCHER=$PWD/windows/wine.sh BOUNCE_EXECUTABLE=$work/zip/bounce.exe \
+        BOUNCE_NEEDS_WINDOW_MANAGER=1 build/ci/tests/e2e/e2e_tests --gtest_brief=1
+    echo "== frame rate of bounce.exe and the reference program under Wine"
+    bench/framerate.sh 3 3 windows
+}
 
 export light && export -f $(compgen -A function)
 # Three at a time (BOUNCE_TEST_JOBS), in the order above; each part's output is printed when it
@@ -105,6 +179,8 @@ while :; do
 done
 
 printf '\n| part | result | seconds |\n|---|---|---|\n'
-for name in "${selected[@]}"; do echo "| $name | ${result[$name]:-not run} | ${took[$name]:-} |"; done
-echo "| the whole run | $( ((${#failed[@]})) && echo FAILED || echo passed) | $((SECONDS - start)) |"
+for name in "${selected[@]}"; do echo "| $name | ${result[$name]:-not run} | ${took[$name]:-} |"
+done
+echo "| the whole run | $( ((${#failed[@]})) && echo FAILED || echo passed) |" \
+    "$((SECONDS - start)) |"
 [ ${#failed[@]} -eq 0 ] || fail "the part(s) ${failed[*]} (their output is above, and in $logs)"
