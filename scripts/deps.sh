@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one or more tasks need, when they are missing; with -n, prints
 # those a Debian release's test system holds for them (scripts/test.sh), installing nothing.
-# Usage: scripts/deps.sh [-n 12|13] TASK... (build, package, e2e, test, desktops, bench, web,
-#        webtest, windows, windowstest, fresh, systems, arm64-test or armhf-test: through multiarch)
+# Usage: scripts/deps.sh [-n 12|13] TASK... (the tasks below: build, e2e, test, desktops, ...)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -25,15 +24,14 @@ declare -A needs=(
     [windows]="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils zip
                dpkg-dev"
     [windowstest]="E2E WINDOWS wine wine64 googletest unzip"
-    [fresh]="mmdebstrap git"
+    [fresh]="mmdebstrap dpkg-dev git"
     # dpkg-dev: mmdebstrap's eatmydata hook asks dpkg-architecture for the libraries' folder.
     [systems]="mmdebstrap arch-test qemu-user-static dpkg-dev"
 )
 # Another architecture's tests: its cross compiler and libraries, GoogleTest, Mesa's drivers, qemu.
-declare -A triplet=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
-for arch in "${!triplet[@]}"; do
-    needs[$arch-test]="E2E g++-${triplet[$arch]} libglut-dev:$arch libgl-dev:$arch
-        libgtest-dev:$arch libgl1-mesa-dri:$arch qemu-user-static arch-test"
+for arch in arm64:aarch64-linux-gnu armhf:arm-linux-gnueabihf; do
+    needs[${arch%:*}-test]="E2E g++-${arch#*:} $(printf "%s:${arch%:*} " libglut-dev libgl-dev \
+        libgtest-dev libgl1-mesa-dri) qemu-user-static arch-test"
 done
 wanted=() tasks=("${@:-build}")
 for ((i = 0; i < ${#tasks[@]}; ++i)); do
@@ -43,12 +41,10 @@ for ((i = 0; i < ${#tasks[@]}; ++i)); do
     done
 done
 
-[ -z "$print" ] || { printf '%s\n' "${wanted[@]}" | sort -u && exit; }
-missing=()
-for package in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
-done
+mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | sort -u)
+[ -z "$print" ] || { printf '%s\n' "${wanted[@]}" && exit; }
+mapfile -t missing < <(for package in "${wanted[@]}"; do dpkg-query -W -f='${Status}' \
+    "$package" 2>/dev/null | grep -q 'install ok installed' || echo "$package"; done)
 [ ${#missing[@]} -gt 0 ] || exit 0
 as_root apt-get update -qq
 echo "Installing: ${missing[*]}"

@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Runs the README's test command as a new user would (docs/testing.md): in a fresh minimal
-# Debian 12 or 13, on a clone of HEAD, as root or as a user with sudo, with no caches and a bare
-# environment, once or more (the later runs with what the first kept); prints each run's table
-# of times and what the runs added to the system. Parts named go to scripts/test.sh.
+# Runs the README's test command as a new user would (docs/testing.md), once or more (the later
+# runs with what the first kept), in a fresh minimal Debian 12 or 13 on a clone of HEAD, as root
+# or a user with sudo, no caches, a bare environment; prints each run's table of times and what
+# the runs added to the system. Parts named go to scripts/test.sh.
 # Usage: scripts/fresh-test.sh [-r 12|13] [-u root|sudo] [-n runs] [part...] (as root or sudo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-. /etc/os-release
-release=$VERSION_ID user=root runs=1
+release=$(. /etc/os-release && echo "$VERSION_ID") user=root runs=1
 while getopts r:u:n: option; do
     case "$option" in r) release=$OPTARG ;; u) user=$OPTARG ;; n) runs=$OPTARG ;; *) exit 2 ;; esac
 done
@@ -21,11 +20,7 @@ work=$(mktemp -d) root=$work/root
 trap 'unmount_under "$root/"; as_root rm -rf --one-file-system "$work"' EXIT
 in_root() { as_root chroot "$root" "$@"; }
 echo "== a fresh Debian $release, the test command run by $user"
-logged "$work/make.log" "mmdebstrap of a fresh Debian $release" as_root mmdebstrap \
-    --variant=minbase --include="$packages" "$(codename "$release")" "$root" \
-    "$(debian_sources "$release")"
-as_root cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
-in_root update-ca-certificates >/dev/null 2>&1
+bootstrap "$work/make.log" "$root" "$release" --variant=minbase --include="$packages"
 command="cd ~/bounce && scripts/test.sh $*"
 [ -z "${NODE_EXTRA_CA_CERTS:-}" ] ||
     command="export NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt; $command"

@@ -5,8 +5,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 set -E
 trap 'echo "FAILED: $BASH_COMMAND (status $?, ${BASH_SOURCE[0]:-$0}:$LINENO)" >&2' ERR
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-# logged LOG WHAT COMMAND...: runs the command with its output in LOG; if it fails, shows the
-# log's end and fails, naming WHAT.
+# logged LOG WHAT COMMAND...: the command, its output in LOG, shown (its end) if it fails.
 logged() { "${@:3}" >"$1" 2>&1 || { tail -n 40 "$1" >&2; fail "$2"; }; }
 
 # locked PRESET COMMAND...: runs the command while no other part builds in the preset's folder.
@@ -21,17 +20,15 @@ configure_build() {
 # project_version BUILD-FOLDER: the project's version, as that build configured it.
 project_version() { sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"; }
 
-# Exports SOURCE_DATE_EPOCH, the time every timestamp of a release takes: the commit's time,
-# unless it is already set.
+# Exports SOURCE_DATE_EPOCH, the time of every timestamp of a release: the commit's, unless set.
 source_date() {
-    [ -n "${SOURCE_DATE_EPOCH:-}" ] ||
-        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || dpkg-parsechangelog -STimestamp)
+    : "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct 2>/dev/null ||
+        dpkg-parsechangelog -STimestamp)}"
     export SOURCE_DATE_EPOCH
 }
 
-# reproducible FILE COMMAND...: runs the release command again in a copy of the tree on the
-# other kind of filesystem (tmpfs or disk); the file of FILE's name beside the path it prints
-# last must have the same bytes.
+# reproducible FILE COMMAND...: the release command again in a copy of the tree on the other kind
+# of filesystem (tmpfs, disk); the file of FILE's name beside its last line must be the same.
 reproducible() {
     local file=$1 copy again && shift
     echo "== reproducible: $(basename "$file") built again on the other kind of filesystem"
@@ -42,8 +39,7 @@ reproducible() {
     again=$(cd "$copy" && CCACHE_DISABLE=1 "$@" | tail -n 1)
     cmp "$file" "$(dirname "$again")/$(basename "$file")" ||
         fail "$(basename "$file") differs when built again in $copy"
-    as_root umount "$copy" 2>/dev/null || true
-    as_root rm -rf "$copy"
+    as_root sh -c 'umount "$1" 2>/dev/null; rm -rf "$1"' sh "$copy"
 }
 
 # mirror [SUITE]: the address this machine installs a suite (its release's by default) from.
@@ -61,39 +57,41 @@ codename() {
         *) fail "Debian $1 is not one of the releases tested (12, 13)" ;; esac
 }
 
-# debian_sources [RELEASE]: the apt lines of a Debian release (this machine's by default), from
-# the archives this machine installs from.
+# debian_sources RELEASE: the release's apt lines, from the archives this machine installs from.
 debian_sources() {
-    local codename uri security
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    uri=$(mirror) security=$(mirror "$codename-security")
-    codename=$(codename "${1:-$codename}")
-    echo "deb $uri $codename main"
-    echo "deb $uri $codename-updates main"
-    [ -z "$security" ] || echo "deb $security $codename-security main"
+    local uri security codename
+    uri=$(mirror) security=$(mirror "$(. /etc/os-release && echo "$VERSION_CODENAME")-security")
+    codename=$(codename "$1")
+    printf 'deb %s %s main\n' "$uri" "$codename" "$uri" "$codename-updates" \
+        ${security:+"$security" "$codename-security"}
 }
 
-# pbuilder_base RELEASE [ARCHITECTURE]: the kept clean system of a release: pbuilder's, or
-# another architecture's for its installed tests.
-pbuilder_base() { echo "/var/cache/pbuilder/bounce-$(codename "$1")${2:+-$2}.tgz"; }
+# bootstrap LOG TARGET RELEASE MMDEBSTRAP-OPTION...: a system of the release, its package lists
+# kept for apt; with ca-certificates, the machine's own authorities too (a proxy may need them).
+bootstrap() {
+    logged "$1" "mmdebstrap of $2" as_root mmdebstrap --skip=cleanup/apt/lists \
+        --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --customize-hook='[ ! -d \
+        "$1/usr/share/ca-certificates" ] || { cp -rT /usr/local/share/ca-certificates \
+        "$1/usr/local/share/ca-certificates" 2>/dev/null; chroot "$1" update-ca-certificates; }' \
+        "${@:4}" "$(codename "$3")" "$2" "$(debian_sources "$3")"
+}
 
-# keep_tgz TGZ RELEASE ARCHITECTURE MMDEBSTRAP-OPTION...: a kept clean system of the release in
-# a tarball, made anew by mmdebstrap where missing or a day old, by one script at a time; its
-# package lists stay, for pbuilder and autopkgtest to install from.
+# keep_tgz RELEASE ARCHITECTURE MMDEBSTRAP-OPTION...: prints the path of a kept tarball of such
+# a system, named by the options, for pbuilder, autopkgtest, piuparts; made anew when a day old.
 keep_tgz() {
-    local tgz=$1 release=$2 arch=$3 lock && shift 3
+    local tgz lock
+    tgz=/var/cache/pbuilder/bounce-$(codename "$1")-$2-$(md5sum <<<"${*:3}" | cut -c 1-8).tgz
     exec {lock}>>"$tgz.lock" && flock "$lock"
     if [ ! -f "$tgz" ] || [ -z "$(find "$tgz" -mmin -1440)" ]; then
-        [ "$arch" = "$(dpkg --print-architecture)" ] || register_emulator "$arch"
-        # Debian 13's debconf leaves /var/cache/debconf/tmp.ci behind on first use, which
-        # piuparts would count.
-        logged "${tgz%.tgz}.log" "mmdebstrap of $tgz" as_root mmdebstrap "$@" \
-            --skip=cleanup/apt/lists --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata \
-            --architectures="$arch" --customize-hook='mkdir -p "$1/var/cache/debconf/tmp.ci"' "$(codename "$release")" \
-            "${tgz%.tgz}.new.tgz" "$(debian_sources "$release")"
+        [ "$2" = "$(dpkg --print-architecture)" ] || register_emulator "$2" >&2
+        # Debian 13's debconf leaves this behind on first use, which piuparts would count.
+        bootstrap "${tgz%.tgz}.log" "${tgz%.tgz}.new.tgz" "$1" --architectures="$2" "${@:3}" \
+            --customize-hook='mkdir -p "$1/var/cache/debconf/tmp.ci"'
         as_root mv "${tgz%.tgz}.new.tgz" "$tgz"
+        # Those no run has made anew in two days are another set of options', no longer used.
+        as_root find "${tgz%/*}" -maxdepth 1 -name 'bounce-*.[lt][og][gz]' -mmin +2880 -delete
     fi
-    exec {lock}>&-
+    echo "$tgz"
 }
 
 # unmount_under PREFIX: unmounts every mount whose path starts with the prefix.
@@ -102,18 +100,16 @@ unmount_under() {
         while read -r mount; do as_root umount -l "$mount"; done
 }
 
-# The kept test systems (docs/testing.md): a folder each, named by the release and a digest of
-# what it holds.
+# The kept test systems (docs/testing.md), named by the release and a digest of what they hold.
 systems=${BOUNCE_SYSTEMS:-/var/cache/bounce}
 
-# keep_system RELEASE PACKAGE...: sets root to the kept test system of the release that holds the
-# packages (those of arm64 and armhf named so): made by mmdebstrap where missing, replacing the
-# release's older one, and brought up to date where a day old; by one script at a time.
+# keep_system RELEASE PACKAGE...: sets root to the release's kept test system that holds the
+# packages (ARM ones named so), made where missing, replacing the older, and updated daily.
 keep_system() {
     local release arches lock
     release=$(codename "$1") && shift
-    # Named also by how it is made: a change to this function makes a new one.
-    root=$( (printf '%s\n' "$@" && declare -f keep_system) | md5sum | cut -c 1-8)
+    # Named also by how it is made: a change to the functions that make it makes a new one.
+    root=$( (printf '%s\n' "$@" && declare -f keep_system bootstrap) | md5sum | cut -c 1-8)
     root=$systems/bounce-$release-$root
     arches=$(dpkg --print-architecture && printf '%s\n' "$@" | sed -n 's/^.*://p' | sort -u)
     mkdir -p build && as_root mkdir -p "$systems/.mnt" "$systems/pbuilder"
@@ -123,15 +119,9 @@ keep_system() {
         for arch in $(tail -n +2 <<<"$arches"); do register_emulator "$arch"; done
         unmount_under "$systems/bounce-$release-"  # what an interrupted mmdebstrap left mounted
         as_root rm -rf --one-file-system "$systems/bounce-$release-"*
-        # The machine's own certificate authorities too, which a proxy may need.
-        # Its package lists stay: the package tests ask them where the archive is.
-        logged build/test-system.log "mmdebstrap of $root" as_root mmdebstrap --variant=minbase \
-            --skip=cleanup/apt/lists --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata \
-            --architectures="$(paste -sd , <<<"$arches")" \
-            --include="$(printf '%s\n' "$@" | paste -sd ,)" --customize-hook='cp -rT \
-            /usr/local/share/ca-certificates "$1/usr/local/share/ca-certificates" 2>/dev/null;
-            chroot "$1" update-ca-certificates && touch "$1/etc/bounce-test-system"' \
-            "$release" "$root.new" "$(debian_sources "$release")"
+        bootstrap build/test-system.log "$root.new" "$release" --variant=minbase \
+            --architectures="$(paste -sd , <<<"$arches")" --include="$(printf '%s,' "$@")" \
+            --customize-hook='touch "$1/etc/bounce-test-system"'
         as_root mv "$root.new" "$root"
     elif [ -z "$(find "$root" -maxdepth 0 -mmin -1440)" ]; then
         echo "== bringing the test system $root up to date" >&2
@@ -142,10 +132,9 @@ keep_system() {
     exec {lock}<&-
 }
 
-# in_system ROOT [-w] COMMAND...: runs the command as root in the kept test system, with -w in
-# the system itself, otherwise in a copy that goes when it ends (an overlay on tmpfs); with its
-# own mounts, processes and /tmp, this tree at its path, build/ the release's own folder
-# (build/CODENAME) and the BOUNCE_ variables of the environment.
+# in_system ROOT [-w] COMMAND...: the command as root in the system, with -w in itself, otherwise
+# in a copy that goes when it ends (an overlay on tmpfs); in its own mounts, processes and /tmp,
+# this tree at its path, build/CODENAME as its build/, and the BOUNCE_ variables.
 in_system() {
     local root=$1 write= vars build && shift
     [ "$1" != -w ] || { write=/ && shift; }
@@ -159,8 +148,7 @@ in_system() {
             mount -t overlay -o "lowerdir=$system,upperdir=$mnt/upper,workdir=$mnt/work" overlay \
                 "$root"
             mount -t tmpfs tmpfs "$root/tmp" && mkdir -p "$root$tree"
-            mount --bind "$tree" "$root$tree"
-            mount --bind "$build" "$root$tree/build"
+            mount --bind "$tree" "$root$tree" && mount --bind "$build" "$root$tree/build"
             mount --bind "${mnt%/*}/pbuilder" "$root/var/cache/pbuilder"
             # git reads no tree that another user owns (the tree, its copies) unless told to.
             printf "[safe]\n\tdirectory = *\n" >"$root/root/.gitconfig"
@@ -176,17 +164,16 @@ in_system() {
         /bin/bash -c 'cd "$0" && exec "$@"' "${write:-$PWD}" "$@"
 }
 
-# isolated COMMAND...: runs the command (as root) in a network namespace of its own, with its own
-# loopback, and its own /tmp: its X servers, which listen on abstract sockets and in /tmp, meet
-# no others, nor what others left there. This tree stays where it is, were it under /tmp.
+# isolated COMMAND...: the command (as root) in a network namespace and /tmp of its own, where its
+# X servers' sockets meet no others nor what others left; this tree stays, were it under /tmp.
 isolated() {
     unshare --net --mount /bin/bash -c 'tree=$PWD && mount -t tmpfs tmpfs /tmp &&
         mkdir -p "$tree" && mount --no-canonicalize --rbind . "$tree" && cd "$tree" &&
         ip link set lo up && exec "$@"' bash "$@"
 }
-# register_emulator ARCH: registers qemu's binary format for another architecture with the
-# kernel, from the line this machine's qemu ships for systemd-binfmt (docs/testing.md); anew,
-# so that its programs run under this release's qemu, not one another system registered.
+
+# register_emulator ARCH: registers, anew, the binary format this system's qemu ships for the
+# architecture with the kernel, so that its programs run under this qemu (docs/testing.md).
 register_emulator() {
     local cpu entry=/proc/sys/fs/binfmt_misc
     cpu=$(sed -n 's/^set(CMAKE_SYSTEM_PROCESSOR \(.*\))$/\1/p' "cmake/toolchains/$1.cmake")
@@ -204,9 +191,7 @@ start_xvfb() {
     local fifo number=
     fifo=$(mktemp -u) && mkfifo "$fifo"
     "$@" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    read -r number <"$fifo" || true
-    rm -f "$fifo"
-    [ -n "$number" ] || fail "Xvfb did not start"
+    XVFB_PID=$! && read -r number <"$fifo" || :
+    rm -f "$fifo" && [ -n "$number" ] || fail "Xvfb did not start"
     export DISPLAY=":$number"
 }

@@ -10,8 +10,7 @@ arch=${1:-$(dpkg --print-architecture)}
 native=$([ "$arch" = "$(dpkg --print-architecture)" ] && echo yes || true)
 id=$(sed -n 's/^set(BOUNCE_APP_ID \(.*\))$/\1/p' packaging/package.cmake)
 work=$(mktemp -d) root=$work/root
-trap 'mountpoint -q "$root/proc" && as_root umount "$root/proc"
-    as_root rm -rf --one-file-system "$work"' EXIT
+trap 'as_root umount "$root/proc" 2>/dev/null || :; as_root rm -rf --one-file-system "$work"' EXIT
 # check_build PACKAGE: the checks of one build's files, its .changes and build log.
 check_build() {
     local deb=$1 unpacked=$work/unpacked tags depends files report
@@ -19,8 +18,7 @@ check_build() {
     # The package follows Policy 4.7.2, which Debian 12's lintian (2.116, up to 4.6.2) predates.
     tags=$(lintian -I --pedantic --suppress-tags newer-standards-version "${deb%.deb}.changes" \
         2>/dev/null) || fail "lintian:"$'\n'"$tags"
-    # Bytes of the harness's machine code may read to lintian as a misspelt word ("TAht" in
-    # Debian 13's arm64 build); the program's own binary stays checked.
+    # The harness's machine code may read as a misspelt word ("TAht", Debian 13's arm64 build).
     tags=$(grep -v '^I: bounce-tests: spelling-error-in-binary ' <<<"$tags" || :)
     [ -z "$tags" ] || fail "lintian tags at -I --pedantic:"$'\n'"$tags"
     blhc "$(dirname "$deb")/build.log" || fail "blhc: flags missing in the build log"
@@ -42,9 +40,8 @@ check_build() {
         'Read-only relocations: yes' 'Immediate binding: yes'; do
         grep -q "$line" <<<"$report" || fail "hardening-check: not '$line'"$'\n'"$report"
     done
-    # Control-flow protection (docs/packages.md): return-address signing on arm64, none that
-    # GCC has on armhf, on amd64 the mark or, where the C library's start files lack it, an
-    # endbr64 in bounce's own code. blhc has checked the stack clash flag.
+    # Control-flow protection (docs/packages.md): return-address signing on arm64, none on armhf,
+    # on amd64 the mark or, where the C library's start files lack it, endbr64 in bounce's code.
     case "$arch" in
         arm64) grep -q paciasp <<<"$(aarch64-linux-gnu-objdump -d "$unpacked/usr/bin/bounce")" ||
             fail "no return-address signing in bounce" ;;
@@ -55,20 +52,17 @@ check_build() {
     esac
 }
 
-# What autopkgtest installs into its testbed at each run: the packages' own dependencies (the
-# tests' harness comes built, in bounce-tests), dpkg-dev to unpack the source, apt-utils for
-# its archive of the packages.
+# What autopkgtest would install at each run, kept in its testbed: the packages' dependencies (the
+# harness comes built, in bounce-tests), dpkg-dev for the source, apt-utils for its archive.
 depends="xvfb libglut3.12 libopengl0 libglx0 libxtst6 dpkg-dev apt-utils"
 
-# test_installed RELEASE PACKAGE...: autopkgtest of each package in the kept testbed of the
-# release, piuparts (install, purge, nothing left behind) in its clean base system: pbuilder's,
-# or for another architecture its own.
+# test_installed RELEASE PACKAGE...: autopkgtest of each package in the kept testbed, piuparts
+# (install, purge, nothing left) in a clean system: pbuilder's, or another architecture's own.
 test_installed() {
     local release=$1 deb base system && shift
-    base=$(pbuilder_base "$release" "$([ -n "$native" ] || echo "$arch")")
-    [ -n "$native" ] || keep_tgz "$base" "$release" "$arch" --variant=minbase
-    system=${base%.tgz}-tests-$(md5sum <<<"$depends" | cut -c 1-8).tgz
-    keep_tgz "$system" "$release" "$arch" --variant=minbase --include="${depends// /,}"
+    base=$(keep_tgz "$release" "$arch" \
+        --variant="$([ -n "$native" ] && echo buildd || echo minbase)")
+    system=$(keep_tgz "$release" "$arch" --variant=minbase --include="${depends// /,}")
     for deb in "$@"; do
         echo "== autopkgtest and piuparts in a clean Debian $release: $deb"
         as_root rm -rf --one-file-system "$root" && as_root mkdir "$root"
@@ -93,9 +87,7 @@ check_build "$latest"
 # Built against Debian 13's libglut.so.3, it must ask for the freeglut that has it.
 grep -q -F 'libglut3.12 (>= 3.4.0-2)' <<<"$(dpkg-deb -f "$latest" Depends)" ||
     fail "the package built on Debian 13 would install on Debian 12's freeglut"
-
 [ -z "$native" ] || reproducible "$release" scripts/package.sh -r 12 "$arch"
-
 test_installed 12 "$release"
 [ -z "$native" ] || test_installed 13 "$release" "$latest"
 echo "$arch packages passed"

@@ -6,16 +6,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-. /etc/os-release
-release=$(codename "$VERSION_ID")
+release=$(codename "$(. /etc/os-release && echo "$VERSION_ID")")
 [ "${1:-}" != -r ] || { release=$(codename "$2") && shift 2; }
 arch=${1:-$(dpkg --print-architecture)}
 scripts/deps.sh package
 source_date
 # The build in pbuilder's clean system compiles without the test command's ccache.
 unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
-version=$(dpkg-parsechangelog -SVersion)
-out=$PWD/build/debian/$release-$arch
+out=$PWD/build/debian/$release-$arch version=$(dpkg-parsechangelog -SVersion)
 # The build's system goes in /tmp, a tmpfs in the test systems: dpkg's syncs there cost nothing.
 place=$(mktemp -d) && trap 'as_root rm -rf --one-file-system "$place"' EXIT
 
@@ -25,10 +23,8 @@ git ls-files -z --cached --others --exclude-standard |
     tar --null -T - --mtime="@$SOURCE_DATE_EPOCH" -cf - | tar -xf - -C "$out/bounce-$version"
 (cd "$out" && dpkg-source -b "bounce-$version" >/dev/null)
 
-# One base system per release, kept; apt resolves the Build-Depends, as it must for a cross
-# build's multiarch ones.
-base=$(pbuilder_base "$release")
-keep_tgz "$base" "$release" "$(dpkg --print-architecture)" --variant=buildd
+# apt resolves the Build-Depends, as it must for a cross build's multiarch ones.
+base=$(keep_tgz "$release" "$(dpkg --print-architecture)" --variant=buildd)
 echo PBUILDERSATISFYDEPENDSCMD=/usr/lib/pbuilder/pbuilder-satisfydepends-apt >"$place/pbuilderrc"
 as_root pbuilder build --basetgz "$base" --buildplace "$place" --aptcache "" --configfile \
     "$place/pbuilderrc" --host-arch "$arch" --buildresult "$out" --logfile "$out/build.log" \

@@ -7,8 +7,7 @@ source scripts/lib.sh
 scripts/deps.sh e2e
 configure_build release bounce bounce_picture
 
-frames=$(mktemp -d)
-trap 'rm -rf "$frames"' EXIT
+frames=$(mktemp -d) && trap 'rm -rf "$frames"' EXIT
 build/release/tests/e2e/bounce_picture docs/bounce.png "$frames"
 echo "wrote docs/bounce.png"
 if [ -x /usr/bin/convert ] && /usr/bin/convert -version 2>/dev/null | grep -q ImageMagick; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Soak (docs/testing.md): bounce animates under Xvfb and its resident memory, which can only
-# rise here, is read every second; past a warm-up of 40 s it may grow by 128 KiB at most. Its
-# clock is bounce's processor time, the frames it drew, which a loaded machine gives out slower.
+# Soak (docs/testing.md): bounce animates under Xvfb, its resident memory read every second; past
+# a warm-up of 40 s it may grow by 128 KiB at most. Its clock is bounce's processor time, the
+# frames it drew, which a loaded machine gives out slower.
 # Usage: scripts/soak.sh [seconds (100)] [path/to/bounce]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,8 +15,7 @@ start_xvfb
 # Without these, blocks of about 1 MiB that llvmpipe's threads take and give back come and go
 # from resident memory, which then wanders by a MiB or two either way.
 GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967295 \
-    LP_NUM_THREADS=0 "$bounce" &
-app=$!
+    LP_NUM_THREADS=0 "$bounce" & app=$!
 trap 'kill $app $XVFB_PID 2>/dev/null; wait 2>/dev/null' EXIT
 
 ticks=$(getconf CLK_TCK) elapsed=0 shown=0 first= warm= SECONDS=0
