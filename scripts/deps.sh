@@ -24,9 +24,10 @@ declare -A needs=(
     [windows]="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils zip
                dpkg-dev"
     [windowstest]="E2E WINDOWS wine wine64 googletest unzip"
-    [fresh]="mmdebstrap dpkg-dev git"
-    # dpkg-dev: mmdebstrap's eatmydata hook asks dpkg-architecture for the libraries' folder.
-    [systems]="mmdebstrap arch-test qemu-user-static dpkg-dev"
+    # What lib.sh's bootstrap runs; mmdebstrap's eatmydata hook asks dpkg-architecture (dpkg-dev).
+    [bootstrap]="mmdebstrap dpkg-dev"
+    [fresh]="BOOTSTRAP git"
+    [systems]="BOOTSTRAP arch-test qemu-user-static"
 )
 # Another architecture's tests: its cross compiler and libraries, GoogleTest, Mesa's drivers, qemu.
 for arch in arm64:aarch64-linux-gnu armhf:arm-linux-gnueabihf; do

@@ -141,7 +141,6 @@ part_windows() {
     windows/wine.sh wineboot >/dev/null 2>&1
     kill "$XVFB_PID" && unset DISPLAY
     echo "== unit tests and imports, built for Windows, under Wine"
-    windows/libraries.sh build/windows-deps googletest
     configure_build windows-test
     ctest --preset windows-test -j"$(nproc)"
     # Under openbox, without which Wine's window never gets the focus (docs/windows.md).
