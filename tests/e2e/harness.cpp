@@ -28,11 +28,28 @@ extern char** environ;
 namespace e2e {
 namespace {
 
+// How long tasks on the machine have waited for a processor since it started, from the kernel's
+// pressure stall information; zero where it keeps none.
+std::chrono::microseconds cpuStalled()
+{
+    std::string some;
+    std::getline(std::ifstream("/proc/pressure/cpu"), some);
+    const std::size_t total = some.find("total=");
+    return std::chrono::microseconds(total != std::string::npos ? std::stoll(some.substr(total + 6))
+                                                                : 0);
+}
+
+// A limit counts only the time in which no task waited for a processor: on a loaded machine it
+// stretches, up to bound::desktop.
 bool pollUntil(Clock::duration limit, const std::function<bool()>& done)
 {
-    const auto deadline = Clock::now() + limit;
+    const auto start = Clock::now();
+    const auto stalled = cpuStalled();
     while (!done()) {
-        if (Clock::now() >= deadline) {
+        const auto waited = Clock::now() - start;
+        if (waited >= limit &&
+            (limit == 0s || waited >= std::max(limit, Clock::duration(bound::desktop)) ||
+             waited - (cpuStalled() - stalled) >= limit)) {
             return false;
         }
         std::this_thread::sleep_for(20ms);
@@ -73,10 +90,16 @@ bool managed(Display* x, Window window)
 
 void waitUntil(Clock::duration limit, const std::string& what, const std::function<bool()>& done)
 {
+    const auto start = Clock::now();
     if (!pollUntil(limit, done)) {
+        using std::chrono::seconds;
+        const seconds allowed = std::chrono::duration_cast<seconds>(limit);
+        const seconds waited = std::chrono::duration_cast<seconds>(Clock::now() - start);
         throw std::runtime_error(
-            what + " within " +
-            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) + " s");
+            what + " within " + std::to_string(allowed.count()) + " s" +
+            (waited > allowed + 1s
+                 ? " (waited " + std::to_string(waited.count()) + " s: the machine was loaded)"
+                 : ""));
     }
 }
 

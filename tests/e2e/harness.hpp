@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // Every wait is for a condition, bounded by one of these. They are generous, so that they hold
-// under AddressSanitizer, an emulator or a loaded machine; a healthy run uses a small part.
+// under AddressSanitizer or an emulator; a healthy run uses a small part. A bound counts only the
+// time in which no task on the machine waited for a processor: load stretches it, up to desktop.
 namespace bound {
 constexpr auto start = 30s;     // a server, a window manager, the program's first frame, a move
 constexpr auto end = 15s;       // the program's exit once it has been asked to end
