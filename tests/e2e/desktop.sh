@@ -100,11 +100,13 @@ kwin)
     # Without a GPU's render node KWin 6 offers no screenshots: it runs in a window on an Xvfb,
     # whose picture is what it composited. A copy of it runs without its file capability,
     # which a container may not grant. Its desktop is black: a window of Plasma's blue stands
-    # for the wallpaper.
+    # for the wallpaper, shown before the desktop counts as ready: a window mapped later takes the
+    # focus from the program's.
     xvfb && cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
     "$dir/kwin_wayland" --x11-display "$(cat "$dir/outer")" --socket $WAYLAND_DISPLAY \
-        --xwayland --width 1280 --height 1024 --no-lockscreen \
-        "sh -c 'xlogo -bg \#1d99f3 -fg \#1d99f3 -geometry 1280x1024 & $ready'" >"$dir/log" 2>&1 &
+        --xwayland --width 1280 --height 1024 --no-lockscreen "sh -c 'xlogo -bg \#1d99f3 \
+        -fg \#1d99f3 -geometry 1280x1024 & until xwininfo -name xlogo 2>&1 | grep -q IsViewable; \
+        do sleep 0.05; done; $ready'" >"$dir/log" 2>&1 &
     ;;
 sway)
     # Its outputs side by side, from left to right: BOUNCE_OUTPUTS, each MODE or MODE:SCALE.
