@@ -4,8 +4,11 @@ include(GNUInstallDirs)
 
 # The application's identifier names the desktop entry, the icons and the metadata; the
 # developer's identifier and the home page go into the metadata. The project has no address of
-# its own yet: these are the placeholders to change, here alone, once it has one.
+# its own yet: these are the placeholders to change, here alone, once it has one. The window's
+# class (instance and class name), which the entry names, ties the running window to it.
 set(BOUNCE_APP_ID org.example.bounce)
+set(BOUNCE_WM_INSTANCE bounce)
+set(BOUNCE_WM_CLASS Bounce)
 set(BOUNCE_DEVELOPER_ID org.example)
 set(BOUNCE_HOMEPAGE https://bounce.example.invalid/)
 

@@ -1,0 +1,62 @@
+// bounce's X11 window names its program and carries its icon from its first map, when window
+// managers read them: freeglut creates the window and maps it inside glutCreateWindow, naming it
+// by its title alone, so the map it asks Xlib for comes here first.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// For each size, its width and height, then its ARGB pixels row by row, as _NET_WM_ICON holds
+// them; made at build time from the project's PNG icons.
+constexpr std::uint32_t icon[] = {
+#include "bounce_icon.inc"
+};
+
+void setText(Display* display, Window window, const char* property, const char* text)
+{
+    XChangeProperty(display, window, XInternAtom(display, property, False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text),
+                    static_cast<int>(std::strlen(text)));
+}
+
+void nameProgram(Display* display, Window window)
+{
+    char instance[] = BOUNCE_WM_INSTANCE;
+    char windowClass[] = BOUNCE_WM_CLASS;
+    XClassHint hint{instance, windowClass};
+    XSetClassHint(display, window, &hint);
+    // Xlib takes 32-bit items as longs, whatever a long's size.
+    const std::vector<unsigned long> items(std::begin(icon), std::end(icon));
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
+                    static_cast<int>(items.size()));
+    // The desktop entry's name, by which KDE and GNOME tie a window to its application.
+    setText(display, window, "_KDE_NET_WM_DESKTOP_FILE", BOUNCE_APP_ID);
+    setText(display, window, "_GTK_APPLICATION_ID", BOUNCE_APP_ID);
+}
+
+}  // namespace
+
+// Xlib's own XMapWindow, reached past this one, maps the window once it is named; a window that
+// already has a class is someone else's to name.
+extern "C" int XMapWindow(Display* display, Window window)
+{
+    static const auto map =
+        reinterpret_cast<int (*)(Display*, Window)>(dlsym(RTLD_NEXT, "XMapWindow"));
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) != 0) {
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    } else {
+        nameProgram(display, window);
+    }
+    return map(display, window);
+}
