@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-release=$(. /etc/os-release && echo "$VERSION_ID") user=root runs=1
+release=$(this_release) user=root runs=1
 while getopts r:u:n: option; do
     case "$option" in r) release=$OPTARG ;; u) user=$OPTARG ;; n) runs=$OPTARG ;; *) exit 2 ;; esac
 done

@@ -44,36 +44,46 @@ reproducible() {
 
 # mirror [SUITE]: the address this machine installs a suite (its release's by default) from.
 mirror() {
-    local suite=${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")} uri
+    local uri
     uri=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' |
-        awk -v suite="$suite" '$2 == suite {print $1; exit}')
-    [ -n "$uri" ] || [ $# -gt 0 ] || fail "no apt source for $suite"
+        awk -v suite="${1:-}" '$2 == suite || (suite == "" && $2 !~ /-/) {print $1; exit}')
+    [ -n "$uri" ] || [ $# -gt 0 ] || fail "no apt source for this machine's release"
     echo "$uri"
 }
+
+# this_release: this machine's Debian release, by number, or by name where it has none (testing).
+this_release() { (. /etc/os-release && echo "${VERSION_ID:-$VERSION_CODENAME}"); }
 
 # codename RELEASE: the code name of a Debian release given by its number (12, 13) or name.
 codename() {
     case "$1" in 12 | bookworm) echo bookworm ;; 13 | trixie) echo trixie ;;
-        *) fail "Debian $1 is not one of the releases tested (12, 13)" ;; esac
+        14 | forky) echo forky ;; sid | unstable) echo sid ;;
+        *) fail "Debian $1 is not one of the releases tested (12, 13, forky, sid)" ;; esac
 }
 
-# debian_sources RELEASE: the release's apt lines, from the archives this machine installs from.
+# debian_sources RELEASE: the release's apt lines, from the archives this machine installs from
+# (unstable has neither updates nor security).
 debian_sources() {
     local uri security codename
     uri=$(mirror) security=$(mirror "$(. /etc/os-release && echo "$VERSION_CODENAME")-security")
     codename=$(codename "$1")
+    [ "$codename" != sid ] || { echo "deb $uri sid main" && return; }
     printf 'deb %s %s main\n' "$uri" "$codename" "$uri" "$codename-updates" \
         ${security:+"$security" "$codename-security"}
 }
 
 # bootstrap LOG TARGET RELEASE MMDEBSTRAP-OPTION...: a system of the release, its package lists
-# kept for apt; with ca-certificates, the machine's own authorities too (a proxy may need them).
+# kept for apt; with ca-certificates, the machine's own authorities too (a proxy may need them);
+# with the machine's apt settings for reaching the archive (its proxy, expired Release files).
 bootstrap() {
+    local reach
+    mapfile -t reach < <(apt-config dump | grep -i -E '^Acquire::(Check-Valid-Until|\w+::Proxy) ')
     logged "$1" "mmdebstrap of $2" as_root mmdebstrap --skip=cleanup/apt/lists \
-        --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata --customize-hook='[ ! -d \
-        "$1/usr/share/ca-certificates" ] || { cp -rT /usr/local/share/ca-certificates \
-        "$1/usr/local/share/ca-certificates" 2>/dev/null; chroot "$1" update-ca-certificates; }' \
-        "${@:4}" "$(codename "$3")" "$2" "$(debian_sources "$3")"
+        "${reach[@]/#/--aptopt=}" --customize-hook='[ ! -d "$1/usr/share/ca-certificates" ] ||
+        { cp -rT /usr/local/share/ca-certificates "$1/usr/local/share/ca-certificates" \
+        2>/dev/null; chroot "$1" update-ca-certificates; }' "${@:4}" \
+        --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata "$(codename "$3")" "$2" \
+        "$(debian_sources "$3")"
 }
 
 # keep_tgz RELEASE ARCHITECTURE MMDEBSTRAP-OPTION...: prints the path of a kept tarball of such
@@ -103,15 +113,17 @@ unmount_under() {
 # The kept test systems (docs/testing.md), named by the release and a digest of what they hold.
 systems=${BOUNCE_SYSTEMS:-/var/cache/bounce}
 
-# keep_system RELEASE PACKAGE...: sets root to the release's kept test system that holds the
-# packages (ARM ones named so), made where missing, replacing the older, and updated daily.
+# keep_system RELEASE TASK...: sets root to the release's kept test system that holds the packages
+# of the tasks (scripts/deps.sh), made where missing, replacing the older, and updated daily. The
+# tasks whose packages the release lacks are noted in its /etc/bounce-lacks: 12 and 13 lack none.
 keep_system() {
-    local release arches lock
+    local release packages arches lock
     release=$(codename "$1") && shift
+    packages=$(scripts/deps.sh -n "$release" "$@")
     # Named also by how it is made: a change to the functions that make it makes a new one.
-    root=$( (printf '%s\n' "$@" && declare -f keep_system bootstrap) | md5sum | cut -c 1-8)
+    root=$( (echo "$packages" && declare -f keep_system bootstrap) | md5sum | cut -c 1-8)
     root=$systems/bounce-$release-$root
-    arches=$(dpkg --print-architecture && printf '%s\n' "$@" | sed -n 's/^.*://p' | sort -u)
+    arches=$(dpkg --print-architecture && sed -n 's/^.*://p' <<<"$packages" | sort -u)
     mkdir -p build && as_root mkdir -p "$systems/.mnt" "$systems/pbuilder"
     exec {lock}<"$systems" && flock "$lock"
     if [ ! -d "$root" ]; then
@@ -120,8 +132,11 @@ keep_system() {
         unmount_under "$systems/bounce-$release-"  # what an interrupted mmdebstrap left mounted
         as_root rm -rf --one-file-system "$systems/bounce-$release-"*
         bootstrap build/test-system.log "$root.new" "$release" --variant=minbase \
-            --architectures="$(paste -sd , <<<"$arches")" --include="$(printf '%s,' "$@")" \
+            --architectures="$(paste -sd , <<<"$arches")" --include=ca-certificates,iproute2 \
+            --customize-hook="$PWD/scripts/deps.sh -c \"\$1\" $release $*" \
             --customize-hook='touch "$1/etc/bounce-test-system"'
+        [ ! -e "$root.new/etc/bounce-lacks" ] || [[ ! $release =~ ^(bookworm|trixie)$ ]] ||
+            fail "Debian $release lacks what the tests need: $(cat "$root.new/etc/bounce-lacks")"
         as_root mv "$root.new" "$root"
     elif [ -z "$(find "$root" -maxdepth 0 -mmin -1440)" ]; then
         echo "== bringing the test system $root up to date" >&2

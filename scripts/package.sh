@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-release=$(codename "$(. /etc/os-release && echo "$VERSION_ID")")
+release=$(codename "$(this_release)")
 [ "${1:-}" != -r ] || { release=$(codename "$2") && shift 2; }
 arch=${1:-$(dpkg --print-architecture)}
 scripts/deps.sh package

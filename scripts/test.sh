@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Builds bounce and runs its tests (docs/testing.md), the parts named (all, or the everyday ones
 # for "quick") side by side in the kept test system of a Debian release (this machine's, or -r's).
-# Usage: scripts/test.sh [-r 12|13] [-l] [quick | part...] (-l: package, ARM, desktops light)
+# Usage: scripts/test.sh [-r 12|13|forky|sid] [-l] [quick | part...] (-l: package, ARM, desktops
+# light)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 if [ ! -e /etc/bounce-test-system ]; then
-    release=$(. /etc/os-release && echo "$VERSION_ID")
+    release=$(this_release)
     [ "${1:-}" != -r ] || { release=$2 && shift 2; }
+    # What the test systems need of the machine, before anything is made or fetched.
+    as_root unshare --mount --propagation private true 2>/dev/null || fail "no mount namespace" \
+        "of its own here: in a chroot, make its root a mount point (mount --bind DIR DIR) first;" \
+        "a container must be privileged"
+    for fs in overlay binfmt_misc; do grep -q -w $fs /proc/filesystems || as_root modprobe $fs ||
+        fail "the kernel has no $fs filesystem, which the test systems need"; done
     scripts/deps.sh systems
-    keep_system "$release" $(scripts/deps.sh -n "$release" test desktops webtest windowstest \
-        arm64-test armhf-test) ca-certificates iproute2
+    keep_system "$release" test desktops webtest windowstest arm64-test armhf-test
     status=0 && in_system "$root" scripts/test.sh "$@" || status=$?
     # Files the system made in this tree are the user's.
     as_root chown -R "$(id -u):$(id -g)" build tests/web/node_modules 2>/dev/null || :
@@ -162,7 +168,11 @@ start=$SECONDS next=0 running=0 failed=()
 while :; do
     while [ ${#failed[@]} -eq 0 ] && [ "$running" -lt "${BOUNCE_TEST_JOBS:-3}" ] &&
         [ "$next" -lt ${#selected[@]} ]; do
-        name=${selected[next++]}
+        name=${selected[next++]} why=
+        case $name in web | windows) task=${name}test ;; arm*) task=$name-test ;;
+            desktops) task=$name ;; *) task=test ;; esac
+        [ ! -e /etc/bounce-lacks ] || why=$(sed -n "s/^$task: //p" /etc/bounce-lacks)
+        [ -z "$why" ] || { result[$name]="not run: the release lacks it ($why)" && continue; }
         case $name in package | arm64 | armhf) run= ;; *) run=isolated ;; esac
         $run bash -c "set -euo pipefail && source scripts/lib.sh && part_$name" \
             >"$logs/$name.log" 2>&1 </dev/null &

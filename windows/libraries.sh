@@ -16,13 +16,15 @@ freeglut_tarball=freeglut_3.4.0.orig.tar.gz
 freeglut_sha256=3c0bcb915d9b180a97edaebd011b7a1de54583a838644dcd42bb0ea0c6f3eaec
 
 # Builds the CMake project in $1 for Windows and installs it into the prefix; the rest of the
-# arguments are its options. Libraries carry no timestamp and no symbols, as they ship.
+# arguments are its options. Libraries carry no timestamp and no symbols, as they ship. CMake 4
+# builds projects that ask for versions before 3.5 (freeglut's) only when told to.
 build() {
     local source=$1
     shift
     cmake -S "$source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DCMAKE_SHARED_LINKER_FLAGS="-Wl,--no-insert-timestamp -s" "$@" >"$work/log" 2>&1 &&
+        -DCMAKE_SHARED_LINKER_FLAGS="-Wl,--no-insert-timestamp -s" "$@" \
+        -DCMAKE_POLICY_VERSION_MINIMUM=3.5 >"$work/log" 2>&1 &&
         cmake --build "$work/build" -j"$(nproc)" >>"$work/log" 2>&1 &&
         cmake --install "$work/build" >>"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
     rm -rf "$work/build"

@@ -2,5 +2,4 @@
 # another architecture.
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(BOUNCE_TRIPLET arm-linux-gnueabihf)
-set(BOUNCE_EMULATOR qemu-arm-static)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
