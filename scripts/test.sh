@@ -64,16 +64,16 @@ e2e_on() {
         "in $SECONDS s"
 }
 part_weston() { e2e_on weston; }
-# On each desktop of the release (labwc: 13 on), the tests needing a window manager; on sway two
-# outputs side by side and one at scale 2; on GNOME, KWin and sway, started from its entry.
+# On each desktop of the release (labwc: 13 on), the tests needing a window manager and what it
+# knows of the window, also once started from its entry; on sway two outputs and one at scale 2.
 part_desktops() {
-    for desktop in gnome kwin sway xfce $(grep -q '_ID="12"' /etc/os-release || echo labwc); do
-        e2e_on "$desktop" "Essentials*$([ -n "$light" ] || echo ':*/managed:*/leftButton:*Closes*')"
-    done
+    local desktops="gnome kwin sway xfce $(grep -q '_ID="12"' /etc/os-release || echo labwc)"
+    local more=:*/managed:*/leftButton:*Closes* && [ -z "$light" ] || more=
+    for desktop in $desktops; do e2e_on "$desktop" "Essentials*:Identity*$more"; done
     BOUNCE_OUTPUTS="1280x1024 1280x1024" e2e_on sway 'Essentials*:*/managed:*Output*'
     BOUNCE_OUTPUTS=2560x2048:2 e2e_on sway 'Essentials*:*/managed'
-    for desktop in gnome kwin sway; do BOUNCE_DESKTOP_ENTRY=build/ci/org.example.bounce.desktop \
-        e2e_on "$desktop" 'Essentials*:*/leftButton'; done
+    for desktop in $desktops; do BOUNCE_DESKTOP_ENTRY=build/ci/org.example.bounce.desktop \
+        e2e_on "$desktop" 'Essentials*:Identity*:*/leftButton'; done
 }
 part_soak() { configure_build ci bounce && scripts/soak.sh 60 build/ci/bounce; }
 part_package() { scripts/package-test.sh $light; }

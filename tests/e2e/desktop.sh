@@ -1,12 +1,13 @@
 #!/bin/sh
 # A desktop for the end-to-end tests, started headless as its users run it (docs/testing.md).
-# desktop.sh NAME DIR: starts NAME (weston, gnome, kwin, sway, labwc or xfce) with DIR as its
-#   home and runtime folder, writes the X display the program is to use to DIR/display once the
-#   desktop is ready, and runs until killed.
+# desktop.sh NAME DIR [ENTRY]: starts NAME (weston, gnome, kwin, sway, labwc or xfce) with DIR as
+#   its home and runtime folder, the desktop entry installed for its user, writes the X display
+#   the program is to use to DIR/display once the desktop is ready, and runs until killed.
 # desktop.sh NAME DIR shot [N]: prints what the compositor shows on its (Nth) output, as a PPM.
 # desktop.sh NAME DIR run PROGRAM...: runs the program as the desktop's user, as its users do.
 # desktop.sh NAME DIR launch ENTRY PROGRAM...: starts it through the desktop's own launcher
-#   (gnome, kwin, sway), from a copy of the desktop entry whose Exec runs it, and ends.
+#   (GLib's on labwc), from a copy of the desktop entry whose Exec runs it, and ends.
+# desktop.sh NAME DIR identity: prints what the desktop knows of the window "Hello World".
 set -eu
 name=$1 dir=$2
 [ -z "${BOUNCE_OUTPUTS:-}" ] || [ "$name" = sway ] ||
@@ -18,6 +19,7 @@ mkdir -p -m 1777 /tmp/.X11-unix
 # nobody may not reach this tree or the program (under /root, say): it runs copies.
 if [ "$(id -u)" = 0 ]; then
     chown nobody: "$dir"
+    case ${3:-} in /*) cp "$3" "$dir" && set -- "$1" "$2" "$dir/${3##*/}" ;; esac
     [ -e "$dir/desktop.sh" ] || cp "$0" "$dir/desktop.sh"
     if [ "${3:-}" = run ] || [ "${3:-}" = launch ]; then
         mode=$3 entry= && shift 3
@@ -41,6 +43,10 @@ cookie() {
 }
 cookie
 [ "${3:-}" != run ] || { shift 3 && exec "$@"; }
+case ${3:-} in
+/*) mkdir -p "$dir/.local/share/applications" && cp "$3" "$dir/.local/share/applications" ;;
+shot | identity) [ ! -e "$dir/wayland" ] || WAYLAND_DISPLAY=$(cat "$dir/wayland") ;;
+esac
 # The entry goes where launchers look for it, its Exec running the program under test.
 if [ "${3:-}" = launch ]; then
     entry=$dir/.local/share/applications/${4##*/} && source=$4 && shift 4
@@ -49,11 +55,41 @@ if [ "${3:-}" = launch ]; then
     gnome) exec gio launch "$entry" ;;
     kwin) QT_LOGGING_RULES='*=false' exec kioclient exec "$entry" ;;
     sway) exec swaymsg -q -s "$(echo "$dir"/sway-ipc.*)" exec "$(sed -n 's/^Exec=//p' "$entry")" ;;
+    xfce) exec exo-open "$entry" ;;
+    labwc) exec gio launch "$entry" ;;
     *) echo "desktop.sh: no launcher of $name's is tried" >&2 && exit 2 ;;
     esac
 fi
+if [ "${3:-}" = identity ]; then
+    case "$name" in
+    # GNOME answers only a few callers, its portal's backend among them.
+    gnome) gjs -c 'const {Gio, GLib} = imports.gi, bus = Gio.DBus.session;
+        bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "RequestName", new GLib.Variant("(su)", ["org.freedesktop.impl.portal.desktop.gnome",
+            0]), null, 0, -1, null);
+        print(bus.call_sync("org.gnome.Shell.Introspect", "/org/gnome/Shell/Introspect",
+            "org.gnome.Shell.Introspect", "GetWindows", null, null, 0, -1, null).print(true));' ;;
+    # A script of KWin's own prints what it knows of each window into its log (KWin 5 hands
+    # the class out as bytes).
+    kwin) echo 'const text = (t) => typeof t === "string" ? t : String.fromCharCode(...new
+        Uint8Array(t)); for (const w of workspace.windowList ? workspace.windowList() :
+        workspace.clientList())
+        print("window " + w.caption + ": " + text(w.resourceName) + " " +
+        text(w.resourceClass) + " of " + w.desktopFileName);' >"$dir/identity.js"
+        id=$(gdbus call --session --dest org.kde.KWin --object-path /Scripting --method \
+            org.kde.kwin.Scripting.loadScript "$dir/identity.js" identity | tr -d -c 0-9)
+        for script in "/Scripting/Script$id" "/$id"; do gdbus call --session --dest org.kde.KWin \
+            --object-path "$script" --method org.kde.kwin.Script.run >/dev/null 2>&1 || :; done
+        for _ in $(seq 100); do grep -q 'window Hello World' "$dir/log" && break; sleep 0.05; done
+        grep 'window ' "$dir/log" ;;
+    sway) swaymsg -s "$(echo "$dir"/sway-ipc.*)" -t get_tree | tr -d ' \n' ;;
+    labwc) wlrctl toplevel list ;;
+    xfce) xprop -display "$(cat "$dir/outer")" -name "Hello World" WM_CLASS _NET_WM_ICON |
+        grep -E '^WM_CLASS|Icon \(' ;;
+    esac
+    exit
+fi
 if [ "${3:-}" = shot ]; then
-    [ ! -e "$dir/wayland" ] || WAYLAND_DISPLAY=$(cat "$dir/wayland")
     case "$name" in
     gnome) gnome-screenshot -f "$dir/shot.png" && pngtopnm "$dir/shot.png" ;;
     kwin | xfce) xwd -root -display "$(cat "$dir/outer")" | xwdtopnm 2>/dev/null ;;
@@ -103,10 +139,10 @@ kwin)
     # for the wallpaper, shown before the desktop counts as ready: a window mapped later takes the
     # focus from the program's.
     xvfb && cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
-    "$dir/kwin_wayland" --x11-display "$(cat "$dir/outer")" --socket $WAYLAND_DISPLAY \
-        --xwayland --width 1280 --height 1024 --no-lockscreen "sh -c 'xlogo -bg \#1d99f3 \
-        -fg \#1d99f3 -geometry 1280x1024 & until xwininfo -name xlogo 2>&1 | grep -q IsViewable; \
-        do sleep 0.05; done; $ready'" >"$dir/log" 2>&1 &
+    QT_LOGGING_RULES='kwin_scripting=true' "$dir/kwin_wayland" --x11-display "$(cat "$dir/outer")" \
+        --socket $WAYLAND_DISPLAY --xwayland --width 1280 --height 1024 --no-lockscreen \
+        "sh -c 'xlogo -bg \#1d99f3 -fg \#1d99f3 -geometry 1280x1024 & until xwininfo -name xlogo \
+        2>&1 | grep -q IsViewable; do sleep 0.05; done; $ready'" >"$dir/log" 2>&1 &
     ;;
 sway)
     # Its outputs side by side, from left to right: BOUNCE_OUTPUTS, each MODE or MODE:SCALE.
@@ -118,8 +154,10 @@ sway)
     done >"$dir/config/sway"
     # Xwayland forced on: started lazily it ends with its last client, and its access list too.
     # The last output has the focus, where windows open (which one is first differs by release).
+    # A rule on the class of the window, which sway applies when it is first shown.
     printf '%s\n' 'xwayland force' "exec sh -c 'swaymsg focus output HEADLESS-$n && $ready'" \
-        'bar {' 'status_command date' '}' >>"$dir/config/sway"
+        'bar {' 'status_command date' '}' 'for_window [class="^Bounce$"] mark bounce' \
+        >>"$dir/config/sway"
     WLR_HEADLESS_OUTPUTS=$n sway -c "$dir/config/sway" >"$dir/log" 2>&1 &
     ;;
 labwc)

@@ -4,6 +4,7 @@
 
 #include <X11/XF86keysym.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -153,6 +155,80 @@ INSTANTIATE_TEST_SUITE_P(BareAndManaged, TheWindow, ::testing::Values(false, tru
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "managed" : "bare");
                          });
+
+// What each desktop says of the window once it knows it as bounce, in its own words: the desktop
+// entry it ties the window to, the window's class, what its rules on the class did.
+const std::map<std::string, std::vector<std::string>> knownAs = {
+    {"gnome", {"'app-id': <'" BOUNCE_APP_ID ".desktop'>", "'wm-class': <'Bounce'>"}},
+    {"kwin", {"Hello World: bounce Bounce of " BOUNCE_APP_ID}},
+    {"sway", {R"("class":"Bounce")", R"("instance":"bounce")", R"("marks":["bounce"])"}},
+    {"labwc", {"Bounce: Hello World"}},
+    {"xfce", {R"(WM_CLASS(STRING) = "bounce", "Bounce")", "Icon (48 x 48)"}},
+};
+
+// The sizes of the window's icon, each image of which is the project's icon of its size.
+std::vector<unsigned long> iconSizes(Display* x, ::Window window)
+{
+    const std::vector<unsigned long> icon = listProperty(x, window, "_NET_WM_ICON", XA_CARDINAL);
+    std::vector<unsigned long> sizes;
+    for (std::size_t at = 0; at + 2 <= icon.size();) {
+        const std::size_t end = std::min(icon.size(), at + 2 + icon[at] * icon[at + 1]);
+        const std::vector<unsigned long> image(icon.begin() + at + 2, icon.begin() + end);
+        EXPECT_TRUE(image == iconPixels(static_cast<int>(icon[at])))
+            << "the icon of " << icon[at] << " pixels is not bounce's";
+        sizes.push_back(icon[at]);
+        at = end;
+    }
+    return sizes;
+}
+
+// Window managers name and picture a window by what it carries when it is first mapped, and
+// desktops tie it to its entry by its class. With no window manager, the map request is held as
+// one holds it, and the window read then. Wine gives its X windows a class of its own.
+using Identity = Running;
+
+TEST_F(Identity, NamesItsProgramAndCarriesItsIconFromTheFirstMap)
+{
+    ::Window shown = 0;
+    if (displayServer() == "xvfb" && !windowManagerRequired()) {
+        XSelectInput(x(), DefaultRootWindow(x()), SubstructureRedirectMask);
+        bounce = std::make_unique<Bounce>(display);
+        XEvent event{};
+        waitUntil(bound::start, "bounce asked for no window to be mapped", [&] {
+            while (XPending(x()) > 0 && XNextEvent(x(), &event) == 0) {
+                if (event.type == MapRequest) {
+                    return true;
+                }
+            }
+            return false;
+        });
+        shown = event.xmaprequest.window;
+    } else {
+        start(false);
+        shown = window();
+    }
+    XClassHint hint{};
+    if (!windowManagerRequired() && XGetClassHint(x(), shown, &hint) != 0) {
+        EXPECT_STREQ(hint.res_name, "bounce");
+        EXPECT_STREQ(hint.res_class, "Bounce");
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    } else {
+        EXPECT_TRUE(windowManagerRequired()) << "the window has no class";
+    }
+    const std::vector<unsigned long> sizes = iconSizes(x(), shown);
+    for (const unsigned long size : {16UL, 32UL, 48UL}) {
+        EXPECT_TRUE(windowManagerRequired() || std::count(sizes.begin(), sizes.end(), size) == 1)
+            << "the icon has no image of " << size << " pixels";
+    }
+    EXPECT_FALSE(sizes.empty()) << "the window has no icon";
+    if (const auto known = knownAs.find(displayServer()); known != knownAs.end()) {
+        const std::string said = desktopSays();
+        for (const std::string& words : known->second) {
+            EXPECT_NE(said.find(words), std::string::npos) << displayServer() << " said: " << said;
+        }
+    }
+}
 
 TEST_F(Essentials, ShowsOneWhiteSquareOnBlackMovingLeftDownAndBackUpFromTheBottom)
 {

@@ -306,7 +306,7 @@ VirtualDisplay::VirtualDisplay()
         char runtime[] = "/tmp/bounce-desktop-XXXXXX";
         runtimeDir_ = mkdtemp(runtime);
         server_ = std::make_unique<Process>(
-            std::vector<std::string>{BOUNCE_DESKTOP, displayServer(), runtimeDir_},
+            std::vector<std::string>{BOUNCE_DESKTOP, displayServer(), runtimeDir_, BOUNCE_ENTRY},
             environmentWith("-"), runtimeDir_ + ".out");
         desktopFolder = runtimeDir_;
         try {
@@ -580,15 +580,59 @@ std::vector<unsigned long> listProperty(Display* display, Window window, const c
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> items;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
-                           &actual, &format, &count, &remaining, &data) == Success &&
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1L << 20, False,
+                           type, &actual, &format, &count, &remaining, &data) == Success &&
         data != nullptr) {
-        // Xlib hands 32-bit items out as longs.
+        // Xlib hands 32-bit items out as longs, sign-extended.
         const auto* first = reinterpret_cast<const unsigned long*>(data);
-        items.assign(first, first + count);
+        for (const unsigned long* item = first; item != first + count; ++item) {
+            items.push_back(*item & 0xffffffffUL);
+        }
         XFree(data);
     }
     return items;
+}
+
+std::vector<unsigned long> iconPixels(int size)
+{
+    std::string png = BOUNCE_ICONS;
+    for (std::size_t at = png.find("SIZE"); at != std::string::npos; at = png.find("SIZE", at)) {
+        png.replace(at, 4, std::to_string(size));
+    }
+    const std::string command = "pngtopam -alphapam " + png + " 2>/dev/null";
+    const std::unique_ptr<FILE, int (*)(FILE*)> pam(popen(command.c_str(), "r"), pclose);
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    std::vector<unsigned long> pixels;
+    if (pam &&
+        std::fscanf(pam.get(), "P7 WIDTH %d HEIGHT %d DEPTH %d MAXVAL 255 TUPLTYPE %*s ENDHDR",
+                    &width, &height, &depth) == 3 &&
+        std::fgetc(pam.get()) == '\n' && (depth == 2 || depth == 4)) {
+        // Grey and alpha, or red, green, blue and alpha.
+        std::vector<unsigned char> tuple(static_cast<std::size_t>(depth));
+        while (std::fread(tuple.data(), 1, tuple.size(), pam.get()) == tuple.size()) {
+            const unsigned long red = tuple[0];
+            const unsigned long green = tuple[depth == 4 ? 1 : 0];
+            const unsigned long blue = tuple[depth == 4 ? 2 : 0];
+            const unsigned long alpha = tuple.back();
+            pixels.push_back(alpha << 24 | red << 16 | green << 8 | blue);
+        }
+    }
+    return pixels.size() == static_cast<std::size_t>(width) * height ? pixels
+                                                                     : std::vector<unsigned long>{};
+}
+
+std::string desktopSays()
+{
+    const std::string command =
+        std::string(BOUNCE_DESKTOP " ") + displayServer() + " " + desktopFolder + " identity 2>&1";
+    const std::unique_ptr<FILE, int (*)(FILE*)> said(popen(command.c_str(), "r"), pclose);
+    std::string text;
+    for (int ch = 0; said && (ch = std::fgetc(said.get())) != EOF;) {
+        text += static_cast<char>(ch);
+    }
+    return text;
 }
 
 std::vector<std::uint8_t> screenPixels(Display* display, int& width, int& height, int output)

@@ -150,6 +150,14 @@ Rect rootGeometry(Display* display, Window window);
 std::vector<unsigned long> listProperty(Display* display, Window window, const char* name,
                                         Atom type);
 
+// The project's icon at the given size, as ARGB pixels row by row (as _NET_WM_ICON holds them),
+// read from its PNG by netpbm's pngtopam; none where there is no PNG of that size.
+std::vector<unsigned long> iconPixels(int size);
+
+// What the desktop under test says it knows of the program's window, in its own words (through
+// desktop.sh).
+std::string desktopSays();
+
 // What one screenshot shows: its size, the counts of each kind of pixel and the white
 // bounding box.
 struct Picture {
