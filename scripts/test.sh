@@ -42,7 +42,7 @@ export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 # The code-quality gates (CONTRIBUTING.md), on every C++ file or every source of the program.
 part_gates() {
-    local program=(app input motion render common)
+    local program=(app input motion render common x11)
     echo "== clang-format" && clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.hpp')
     echo "== release build with warnings as errors" && configure_build ci
     # clang ignores GCC's link-time optimisation flags; clang-tidy 19 counts the files it reads.

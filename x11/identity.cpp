@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
 
-// For each size, its width and height, then its ARGB pixels row by row, as _NET_WM_ICON holds
-// them; made at build time from the project's PNG icons.
+// For each size, its width and height, then its ARGB pixels row by row, made at build time from
+// the project's PNG icons: an array of the generated list's length, in 32-bit values.
+// NOLINTNEXTLINE(modernize-avoid-c-arrays)
 constexpr std::uint32_t icon[] = {
 #include "bounce_icon.inc"
 };
@@ -29,9 +31,9 @@ void setText(Display* display, Window window, const char* property, const char* 
 
 void nameProgram(Display* display, Window window)
 {
-    char instance[] = BOUNCE_WM_INSTANCE;
-    char windowClass[] = BOUNCE_WM_CLASS;
-    XClassHint hint{instance, windowClass};
+    std::string instance = BOUNCE_WM_INSTANCE;
+    std::string windowClass = BOUNCE_WM_CLASS;
+    XClassHint hint{instance.data(), windowClass.data()};
     XSetClassHint(display, window, &hint);
     // Xlib takes 32-bit items as longs, whatever a long's size.
     const std::vector<unsigned long> items(std::begin(icon), std::end(icon));
