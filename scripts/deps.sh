@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one or more tasks need, when they are missing; with -n, prints
-# those a Debian release's test system holds for them (scripts/test.sh), installing nothing; with
-# -c, installs them into that system at ROOT task by task, noting those the release lacks.
+# those a Debian release's test system holds for them (scripts/test.sh); with -c, installs them in
+# that system at ROOT, task by task, noting in its /etc/bounce-lacks those the release lacks.
 # Usage: scripts/deps.sh [-n RELEASE | -c ROOT RELEASE] TASK... (build, e2e, test, desktops, ...)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 release=$(this_release) print= into=
 case ${1:-} in -n) release=$2 print=yes && shift 2 ;; -c) into=$2 release=$3 && shift 3 ;; esac
+codename=$(codename "$release")
 
 # Each task's packages; a name in capitals stands for another task's.
 declare -A needs=(
@@ -18,9 +19,8 @@ declare -A needs=(
     [test]="PACKAGE E2E clang-format clang-tidy cppcheck desktop-file-utils appstream lintian blhc
             devscripts autopkgtest piuparts weston xwayland dbus-daemon x11-xserver-utils ccache"
     [desktops]="E2E gnome-shell gjs gnome-screenshot libglib2.0-bin kwin-wayland sway grim xfwm4
-                xfce4-panel dbus-daemon xwayland x11-apps x11-utils x11-xserver-utils netpbm
-                kde-cli-tools exo-utils
-                $([ "$(codename "$release")" = bookworm ] || echo labwc wlr-randr wlrctl)"
+                xfce4-panel exo-utils dbus-daemon xwayland x11-apps x11-utils x11-xserver-utils
+                kde-cli-tools $([ "$codename" = bookworm ] || echo labwc wlr-randr wlrctl)"
     [bench]="TEST libbenchmark-dev valgrind"
     [web]="cmake make emscripten"
     [webtest]="BUILD WEB chromium firefox-esr nodejs npm"
@@ -37,31 +37,28 @@ for arch in arm64:aarch64-linux-gnu armhf:arm-linux-gnueabihf; do
     needs[${arch%:*}-test]="E2E g++-${arch#*:} $(printf "%s:${arch%:*} " libglut-dev libgl-dev \
         libgtest-dev libgl1-mesa-dri) qemu-user-static arch-test"
 done
-# packages TASK...: the packages of the tasks, one a line.
-packages() {
-    local tasks=("$@") i package
-    for ((i = 0; i < ${#tasks[@]}; ++i)); do
-        [ -n "${needs[${tasks[i]}]:-}" ] || { echo "usage: $0 TASK... (see it)" >&2 && exit 2; }
-        for package in ${needs[${tasks[i]}]}; do
-            if [[ "$package" == [A-Z]* ]]; then tasks+=("${package,,}"); else echo "$package"; fi
-        done
-    done | sort -u
-}
+wanted=() tasks=("${@:-build}")
+for ((i = 0; i < ${#tasks[@]}; ++i)); do
+    [ -n "${needs[${tasks[i]}]:-}" ] || { echo "usage: $0 TASK... (see the script)" >&2; exit 2; }
+    for package in ${needs[${tasks[i]}]}; do
+        if [[ "$package" == [A-Z]* ]]; then tasks+=("${package,,}"); else wanted+=("$package"); fi
+    done
+done
+
+mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | sort -u)
+[ -z "$print" ] || { printf '%s\n' "${wanted[@]}" && exit; }
 # Recommended packages are left out: none is needed here, and some are large.
-install() { "$@" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    $(packages "${tasks[@]}") >/dev/null; }
-tasks=("${@:-build}")
-[ -z "$print" ] || { packages "${tasks[@]}" && exit; }
+install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends)
 if [ -n "$into" ]; then
-    for task in "${tasks[@]}"; do
-        tasks=("$task") && install chroot "$into" 2>"$into/tmp/apt" ||
+    for task in "$@"; do
+        chroot "$into" "${install[@]}" $("$0" -n "$release" "$task") >/dev/null 2>"$into/tmp/apt" ||
             echo "$task: $(grep '^E:' "$into/tmp/apt" | paste -sd ' ')" >>"$into/etc/bounce-lacks"
     done
     exit
 fi
-mapfile -t missing < <(for package in $(packages "${tasks[@]}"); do dpkg-query -W -f='${Status}' \
+mapfile -t missing < <(for package in "${wanted[@]}"; do dpkg-query -W -f='${Status}' \
     "$package" 2>/dev/null | grep -q 'install ok installed' || echo "$package"; done)
 [ ${#missing[@]} -gt 0 ] || exit 0
 as_root apt-get update -qq
 echo "Installing: ${missing[*]}"
-install as_root
+as_root "${install[@]}" "${missing[@]}" >/dev/null

@@ -1,8 +1,9 @@
 #!/bin/sh
 # A desktop for the end-to-end tests, started headless as its users run it (docs/testing.md).
-# desktop.sh NAME DIR [ENTRY]: starts NAME (weston, gnome, kwin, sway, labwc or xfce) with DIR as
-#   its home and runtime folder, the desktop entry installed for its user, writes the X display
-#   the program is to use to DIR/display once the desktop is ready, and runs until killed.
+# desktop.sh NAME DIR [ENTRY PROGRAM]: starts NAME (weston, gnome, kwin, sway, labwc or xfce) with
+#   DIR as its home and runtime folder, the desktop entry installed for its user (its Exec running
+#   a copy of the program), writes the X display the program is to use to DIR/display once the
+#   desktop is ready, and runs until killed.
 # desktop.sh NAME DIR shot [N]: prints what the compositor shows on its (Nth) output, as a PPM.
 # desktop.sh NAME DIR run PROGRAM...: runs the program as the desktop's user, as its users do.
 # desktop.sh NAME DIR launch ENTRY PROGRAM...: starts it through the desktop's own launcher
@@ -19,7 +20,9 @@ mkdir -p -m 1777 /tmp/.X11-unix
 # nobody may not reach this tree or the program (under /root, say): it runs copies.
 if [ "$(id -u)" = 0 ]; then
     chown nobody: "$dir"
-    case ${3:-} in /*) cp "$3" "$dir" && set -- "$1" "$2" "$dir/${3##*/}" ;; esac
+    case ${3:-} in
+    /*) cp "$3" "$4" "$dir" && set -- "$1" "$2" "$dir/${3##*/}" "$dir/${4##*/}" ;;
+    esac
     [ -e "$dir/desktop.sh" ] || cp "$0" "$dir/desktop.sh"
     if [ "${3:-}" = run ] || [ "${3:-}" = launch ]; then
         mode=$3 entry= && shift 3
@@ -43,19 +46,24 @@ cookie() {
 }
 cookie
 [ "${3:-}" != run ] || { shift 3 && exec "$@"; }
+# install_entry ENTRY PROGRAM...: the entry where launchers look for it, its Exec running the
+# program (a desktop takes no entry whose program it cannot find).
+install_entry() {
+    entry=$dir/.local/share/applications/${1##*/} && source=$1 && shift
+    mkdir -p "${entry%/*}" && sed "s|^Exec=.*|Exec=$*|" "$source" >"$entry"
+}
 case ${3:-} in
-/*) mkdir -p "$dir/.local/share/applications" && cp "$3" "$dir/.local/share/applications" ;;
+/*) install_entry "$3" "$4" ;;
 shot | identity) [ ! -e "$dir/wayland" ] || WAYLAND_DISPLAY=$(cat "$dir/wayland") ;;
 esac
-# The entry goes where launchers look for it, its Exec running the program under test.
 if [ "${3:-}" = launch ]; then
-    entry=$dir/.local/share/applications/${4##*/} && source=$4 && shift 4
-    mkdir -p "${entry%/*}" && sed "s|^Exec=.*|Exec=$*|" "$source" >"$entry"
+    shift 3 && install_entry "$@"
     case "$name" in
     gnome) exec gio launch "$entry" ;;
     kwin) QT_LOGGING_RULES='*=false' exec kioclient exec "$entry" ;;
     sway) exec swaymsg -q -s "$(echo "$dir"/sway-ipc.*)" exec "$(sed -n 's/^Exec=//p' "$entry")" ;;
-    xfce) exec exo-open "$entry" ;;
+    # GTK asks for an accessibility bus, which the test session has not, and says so.
+    xfce) NO_AT_BRIDGE=1 exec exo-open "$entry" ;;
     labwc) exec gio launch "$entry" ;;
     *) echo "desktop.sh: no launcher of $name's is tried" >&2 && exit 2 ;;
     esac

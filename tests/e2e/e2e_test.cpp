@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(BareAndManaged, TheWindow, ::testing::Values(false, tru
 // entry it ties the window to, the window's class, what its rules on the class did.
 const std::map<std::string, std::vector<std::string>> knownAs = {
     {"gnome", {"'app-id': <'" BOUNCE_APP_ID ".desktop'>", "'wm-class': <'Bounce'>"}},
-    {"kwin", {"Hello World: bounce Bounce of " BOUNCE_APP_ID}},
+    {"kwin", {"Hello World: bounce bounce of " BOUNCE_APP_ID}},
     {"sway", {R"("class":"Bounce")", R"("instance":"bounce")", R"("marks":["bounce"])"}},
     {"labwc", {"Bounce: Hello World"}},
     {"xfce", {R"(WM_CLASS(STRING) = "bounce", "Bounce")", "Icon (48 x 48)"}},
@@ -224,6 +224,7 @@ TEST_F(Identity, NamesItsProgramAndCarriesItsIconFromTheFirstMap)
     EXPECT_FALSE(sizes.empty()) << "the window has no icon";
     if (const auto known = knownAs.find(displayServer()); known != knownAs.end()) {
         const std::string said = desktopSays();
+        std::printf("%s knows the window as: %s\n", displayServer().c_str(), said.c_str());
         for (const std::string& words : known->second) {
             EXPECT_NE(said.find(words), std::string::npos) << displayServer() << " said: " << said;
         }

@@ -251,6 +251,13 @@ int outputCount()
 }
 
 namespace {
+// The bounce executable under test: the build's own, or BOUNCE_EXECUTABLE.
+std::string programUnderTest()
+{
+    const char* executable = std::getenv("BOUNCE_EXECUTABLE");
+    return executable != nullptr ? executable : BOUNCE_EXECUTABLE;
+}
+
 // The runtime folder of the desktop running now, whose compositor's screenshots desktop.sh takes.
 std::string desktopFolder;
 
@@ -306,7 +313,8 @@ VirtualDisplay::VirtualDisplay()
         char runtime[] = "/tmp/bounce-desktop-XXXXXX";
         runtimeDir_ = mkdtemp(runtime);
         server_ = std::make_unique<Process>(
-            std::vector<std::string>{BOUNCE_DESKTOP, displayServer(), runtimeDir_, BOUNCE_ENTRY},
+            std::vector<std::string>{BOUNCE_DESKTOP, displayServer(), runtimeDir_, BOUNCE_ENTRY,
+                                     programUnderTest()},
             environmentWith("-"), runtimeDir_ + ".out");
         desktopFolder = runtimeDir_;
         try {
@@ -449,8 +457,7 @@ Bounce::Bounce(const VirtualDisplay& display, std::vector<std::string> arguments
     if (const char* launcher = std::getenv("BOUNCE_LAUNCHER")) {
         argv.emplace_back(launcher);
     }
-    const char* executable = std::getenv("BOUNCE_EXECUTABLE");
-    const std::filesystem::path program = executable != nullptr ? executable : BOUNCE_EXECUTABLE;
+    const std::filesystem::path program = programUnderTest();
     argv.push_back(program);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     char name[] = "/tmp/bounce-e2e-XXXXXX";
