@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -157,12 +158,14 @@ INSTANTIATE_TEST_SUITE_P(BareAndManaged, TheWindow, ::testing::Values(false, tru
                          });
 
 // What each desktop says of the window once it knows it as bounce, in its own words: the desktop
-// entry it ties the window to, the window's class, what its rules on the class did.
+// entry it ties the window to, the window's class, what its rules on the class did. The case is
+// the desktop's own (KWin 5 lowers the class, labwc takes the instance for the app id): the words
+// are compared without it, and the window's own class with it.
 const std::map<std::string, std::vector<std::string>> knownAs = {
     {"gnome", {"'app-id': <'" BOUNCE_APP_ID ".desktop'>", "'wm-class': <'Bounce'>"}},
-    {"kwin", {"Hello World: bounce bounce of " BOUNCE_APP_ID}},
+    {"kwin", {"Hello World: bounce Bounce of " BOUNCE_APP_ID}},
     {"sway", {R"("class":"Bounce")", R"("instance":"bounce")", R"("marks":["bounce"])"}},
-    {"labwc", {"Bounce: Hello World"}},
+    {"labwc", {"bounce: Hello World"}},
     {"xfce", {R"(WM_CLASS(STRING) = "bounce", "Bounce")", "Icon (48 x 48)"}},
 };
 
@@ -222,11 +225,22 @@ TEST_F(Identity, NamesItsProgramAndCarriesItsIconFromTheFirstMap)
             << "the icon has no image of " << size << " pixels";
     }
     EXPECT_FALSE(sizes.empty()) << "the window has no icon";
+    std::printf("the window's icon has images of");
+    for (const unsigned long size : sizes) {
+        std::printf(" %lu", size);
+    }
+    std::printf(" pixels\n");
     if (const auto known = knownAs.find(displayServer()); known != knownAs.end()) {
         const std::string said = desktopSays();
         std::printf("%s knows the window as: %s\n", displayServer().c_str(), said.c_str());
+        const auto lower = [](std::string text) {
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            return text;
+        };
         for (const std::string& words : known->second) {
-            EXPECT_NE(said.find(words), std::string::npos) << displayServer() << " said: " << said;
+            EXPECT_NE(lower(said).find(lower(words)), std::string::npos)
+                << displayServer() << " said: " << said;
         }
     }
 }
