@@ -7,7 +7,6 @@
 #include <dlfcn.h>
 
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -21,14 +20,6 @@ constexpr std::uint32_t icon[] = {
 #include "bounce_icon.inc"
 };
 
-void setText(Display* display, Window window, const char* property, const char* text)
-{
-    XChangeProperty(display, window, XInternAtom(display, property, False),
-                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text),
-                    static_cast<int>(std::strlen(text)));
-}
-
 void nameProgram(Display* display, Window window)
 {
     std::string instance = BOUNCE_WM_INSTANCE;
@@ -40,9 +31,13 @@ void nameProgram(Display* display, Window window)
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
                     static_cast<int>(items.size()));
-    // The desktop entry's name, by which KDE and GNOME tie a window to its application.
-    setText(display, window, "_KDE_NET_WM_DESKTOP_FILE", BOUNCE_APP_ID);
-    setText(display, window, "_GTK_APPLICATION_ID", BOUNCE_APP_ID);
+    // The desktop entry's name: KWin ties the window to its entry by it alone (GNOME, Xfce, sway
+    // and labwc go by the class).
+    const std::string entry = BOUNCE_APP_ID;
+    XChangeProperty(display, window, XInternAtom(display, "_KDE_NET_WM_DESKTOP_FILE", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(entry.data()),
+                    static_cast<int>(entry.size()));
 }
 
 }  // namespace
