@@ -54,7 +54,7 @@ check_build() {
 
 # What autopkgtest would install at each run, kept in its testbed: the packages' dependencies (the
 # harness comes built, in bounce-tests), dpkg-dev for the source, apt-utils for its archive.
-depends="xvfb libglut3.12 libopengl0 libglx0 libxtst6 dpkg-dev apt-utils"
+depends="xvfb netpbm libglut3.12 libopengl0 libglx0 libxtst6 dpkg-dev apt-utils"
 
 # test_installed RELEASE PACKAGE...: autopkgtest of each package in the kept testbed, piuparts
 # (install, purge, nothing left) in a clean system: pbuilder's, or another architecture's own.

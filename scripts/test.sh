@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds bounce and runs its tests (docs/testing.md), the parts named (all, or the everyday ones
-# for "quick") side by side in the kept test system of a Debian release (this machine's, or -r's).
-# Usage: scripts/test.sh [-r 12|13|forky|sid] [-l] [quick | part...] (-l: package, ARM, desktops
-# light)
+# for "quick") side by side in the kept test system of a Debian release (this machine's, or -r's:
+# 12, 13, forky, sid). Usage: scripts/test.sh [-r RELEASE] [-l] [quick | part...] (-l: light)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -10,9 +9,8 @@ if [ ! -e /etc/bounce-test-system ]; then
     release=$(this_release)
     [ "${1:-}" != -r ] || { release=$2 && shift 2; }
     # What the test systems need of the machine, before anything is made or fetched.
-    as_root unshare --mount --propagation private true 2>/dev/null || fail "no mount namespace" \
-        "of its own here: in a chroot, make its root a mount point (mount --bind DIR DIR) first;" \
-        "a container must be privileged"
+    as_root unshare --mount --propagation private true 2>/dev/null || fail "no mount namespace of" \
+        "its own here: in a chroot, mount --bind DIR DIR first; a container must be privileged"
     for fs in overlay binfmt_misc; do grep -q -w $fs /proc/filesystems || as_root modprobe $fs ||
         fail "the kernel has no $fs filesystem, which the test systems need"; done
     scripts/deps.sh systems
@@ -25,18 +23,24 @@ fi
 all=(arm64 armhf package gates ci asan weston desktops soak web windows)
 case ${1:-} in -l) light=-l && shift ;; *) light= ;; esac
 [ "${1:-}" != quick ] || set -- gates ci asan weston web
-selected=("${@:-${all[@]}}")
+selected=("${@:-${all[@]}}") parts=()
+declare -A part_of began took result
 for name in "${selected[@]}"; do
     [[ " ${all[*]} " == *" $name "* ]] || fail "no part named $name; the parts: ${all[*]}, or quick"
+    # A part whose packages the release lacks (/etc/bounce-lacks) is not run, saying so.
+    case $name in web | windows) task=${name}test ;; arm*) task=$name-test ;;
+        desktops) task=$name ;; *) task=test ;; esac
+    why=$(sed -n "s/^$task: //p" /etc/bounce-lacks 2>/dev/null || :)
+    [ -n "$why" ] && result[$name]="not run: the release lacks $why" || parts+=("$name")
 done
 # Compilers through ccache, its cache kept with pbuilder's for new clones (not for rebuilds).
 export CCACHE_DIR=/var/cache/pbuilder/ccache CCACHE_BASEDIR=$PWD CMAKE_C_COMPILER_LAUNCHER=ccache \
     CMAKE_CXX_COMPILER_LAUNCHER=ccache
 # What comes from outside first: the parts but package and ARM go without a network.
 export BOUNCE_DOWNLOADS=$PWD/build/downloads
-[[ " ${selected[*]} " != *" web "* ]] ||
+[[ " ${parts[*]} " != *" web "* ]] ||
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-[[ " ${selected[*]} " != *" windows "* ]] || windows/libraries.sh build/windows-deps googletest
+[[ " ${parts[*]} " != *" windows "* ]] || windows/libraries.sh build/windows-deps googletest
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
@@ -163,16 +167,11 @@ export light && export -f $(compgen -A function)
 # ends. After a failure the running parts finish and no other starts.
 logs=$PWD/build/test
 rm -rf "$logs" && mkdir -p "$logs"
-declare -A part_of began took result
 start=$SECONDS next=0 running=0 failed=()
 while :; do
     while [ ${#failed[@]} -eq 0 ] && [ "$running" -lt "${BOUNCE_TEST_JOBS:-3}" ] &&
-        [ "$next" -lt ${#selected[@]} ]; do
-        name=${selected[next++]} why=
-        case $name in web | windows) task=${name}test ;; arm*) task=$name-test ;;
-            desktops) task=$name ;; *) task=test ;; esac
-        [ ! -e /etc/bounce-lacks ] || why=$(sed -n "s/^$task: //p" /etc/bounce-lacks)
-        [ -z "$why" ] || { result[$name]="not run: the release lacks it ($why)" && continue; }
+        [ "$next" -lt ${#parts[@]} ]; do
+        name=${parts[next++]}
         case $name in package | arm64 | armhf) run= ;; *) run=isolated ;; esac
         $run bash -c "set -euo pipefail && source scripts/lib.sh && part_$name" \
             >"$logs/$name.log" 2>&1 </dev/null &
