@@ -24,6 +24,8 @@ Vec3 nextPosition3(Vec3 position, Vec3 velocity)
     return {position.x + velocity.x, position.y + velocity.y, position.z + velocity.z};
 }
 
+// The bounds are a value like every other argument (six floats, inlined into the idle step).
+// cppcheck-suppress passedByValue
 Vec3 newVelocity3(Bounds3 bounds, Vec3 bounceFactor, Vec3 position, Vec3 acceleration,
                   Vec3 velocity)
 {

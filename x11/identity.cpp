@@ -6,10 +6,10 @@
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -22,32 +22,30 @@ constexpr std::uint32_t icon[] = {
 
 void nameProgram(Display* display, Window window)
 {
-    std::string instance = BOUNCE_WM_INSTANCE;
-    std::string windowClass = BOUNCE_WM_CLASS;
-    XClassHint hint{instance.data(), windowClass.data()};
+    // Xlib reads the class and the entry's name, and writes none of them.
+    XClassHint hint{const_cast<char*>(BOUNCE_WM_INSTANCE), const_cast<char*>(BOUNCE_WM_CLASS)};
     XSetClassHint(display, window, &hint);
     // Xlib takes 32-bit items as longs, whatever a long's size.
-    const std::vector<unsigned long> items(std::begin(icon), std::end(icon));
+    static std::array<unsigned long, std::size(icon)> items;
+    std::copy(std::begin(icon), std::end(icon), items.begin());
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
                     static_cast<int>(items.size()));
     // The desktop entry's name: KWin ties the window to its entry by it alone (GNOME, Xfce, sway
     // and labwc go by the class).
-    const std::string entry = BOUNCE_APP_ID;
     XChangeProperty(display, window, XInternAtom(display, "_KDE_NET_WM_DESKTOP_FILE", False),
                     XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(entry.data()),
-                    static_cast<int>(entry.size()));
+                    reinterpret_cast<const unsigned char*>(BOUNCE_APP_ID),
+                    sizeof(BOUNCE_APP_ID) - 1);
 }
 
 }  // namespace
 
 // Xlib's own XMapWindow, reached past this one, maps the window once it is named; a window that
-// already has a class is someone else's to name.
+// already has a class is someone else's to name. Nothing here needs the C++ runtime library.
 extern "C" int XMapWindow(Display* display, Window window)
 {
-    static const auto map =
-        reinterpret_cast<int (*)(Display*, Window)>(dlsym(RTLD_NEXT, "XMapWindow"));
+    const auto map = reinterpret_cast<int (*)(Display*, Window)>(dlsym(RTLD_NEXT, "XMapWindow"));
     XClassHint hint{};
     if (XGetClassHint(display, window, &hint) != 0) {
         XFree(hint.res_name);
