@@ -6,8 +6,8 @@
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -27,7 +27,9 @@ void nameProgram(Display* display, Window window)
     XSetClassHint(display, window, &hint);
     // Xlib takes 32-bit items as longs, whatever a long's size.
     static std::array<unsigned long, std::size(icon)> items;
-    std::copy(std::begin(icon), std::end(icon), items.begin());
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        items[at] = icon[at];
+    }
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
                     static_cast<int>(items.size()));
