@@ -68,15 +68,20 @@ if [ "${3:-}" = launch ]; then
     *) echo "desktop.sh: no launcher of $name's is tried" >&2 && exit 2 ;;
     esac
 fi
+# shell INTERFACE METHOD ARGUMENTS: prints what GNOME Shell's org.gnome.Shell.INTERFACE answers,
+# asked as its portal's backend: GNOME answers these only a few callers (GNOME 50 not even its
+# own gnome-screenshot).
+shell() {
+    gjs -c "const {Gio, GLib} = imports.gi, bus = Gio.DBus.session, shell = 'org.gnome.Shell.$1';
+        bus.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
+            'RequestName', new GLib.Variant('(su)', ['org.freedesktop.impl.portal.desktop.gnome',
+            0]), null, 0, -1, null);
+        print(bus.call_sync(shell, '/org/gnome/Shell/$1', shell, '$2', $3, null, 0, -1, null)
+            .print(true));"
+}
 if [ "${3:-}" = identity ]; then
     case "$name" in
-    # GNOME answers only a few callers, its portal's backend among them.
-    gnome) gjs -c 'const {Gio, GLib} = imports.gi, bus = Gio.DBus.session;
-        bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            "RequestName", new GLib.Variant("(su)", ["org.freedesktop.impl.portal.desktop.gnome",
-            0]), null, 0, -1, null);
-        print(bus.call_sync("org.gnome.Shell.Introspect", "/org/gnome/Shell/Introspect",
-            "org.gnome.Shell.Introspect", "GetWindows", null, null, 0, -1, null).print(true));' ;;
+    gnome) shell Introspect GetWindows null ;;
     # A script of KWin's own prints what it knows of each window into its log (KWin 5 hands
     # the class out as bytes).
     kwin) echo 'const text = (t) => typeof t === "string" ? t : String.fromCharCode(...new
@@ -99,7 +104,9 @@ if [ "${3:-}" = identity ]; then
 fi
 if [ "${3:-}" = shot ]; then
     case "$name" in
-    gnome) gnome-screenshot -f "$dir/shot.png" && pngtopnm "$dir/shot.png" ;;
+    gnome) shell Screenshot Screenshot \
+        "new GLib.Variant('(bbs)', [false, false, '$dir/shot.png'])" >/dev/null &&
+        pngtopnm "$dir/shot.png" ;;
     kwin | xfce) xwd -root -display "$(cat "$dir/outer")" | xwdtopnm 2>/dev/null ;;
     *) grim -o "HEADLESS-${4:-1}" -t ppm - ;;
     esac
