@@ -15,15 +15,15 @@ trap 'as_root umount "$root/proc" 2>/dev/null || :; as_root rm -rf --one-file-sy
 check_build() {
     local deb=$1 unpacked=$work/unpacked tags depends files report
     echo "== $deb"
-    # The package follows Policy 4.7.2, which Debian 12's lintian (2.116, up to 4.6.2) predates,
-    # and builds on Debian 12, which testing's lintian finds old: no debhelper compat 14 there,
-    # and its dpkg needs the fields that testing's lintian calls redundant.
-    tags=newer-standards-version,out-of-date-standards-version,redundant-priority-optional-field
-    tags+=,package-uses-old-debhelper-compat-version,redundant-rules-requires-root-no-field
-    tags=$(lintian -I --pedantic --suppress-tags "$tags" "${deb%.deb}.changes" 2>/dev/null) ||
-        fail "lintian:"$'\n'"$tags"
-    # The harness's machine code may read as a misspelt word ("TAht", Debian 13's arm64 build).
-    tags=$(grep -v '^I: bounce-tests: spelling-error-in-binary ' <<<"$tags" || :)
+    # The package follows Policy 4.7.2, which Debian 12's lintian (2.116, up to 4.6.2) predates.
+    tags=$(lintian -I --pedantic --suppress-tags newer-standards-version "${deb%.deb}.changes" \
+        2>/dev/null) || fail "lintian:"$'\n'"$tags"
+    # Left out: the harness's machine code read as a misspelt word ("TAht", Debian 13's arm64
+    # build), and what testing's lintian finds old in a package built on Debian 12 (no debhelper
+    # compat 14 there, and its dpkg needs the fields that testing's lintian calls redundant).
+    local old='out-of-date-standards-version|package-uses-old-debhelper-compat-version'
+    tags=$(grep -v -E "^I: bounce-tests: spelling-error-in-binary |: ($old|redundant-\S+-field) " \
+        <<<"$tags" || :)
     [ -z "$tags" ] || fail "lintian tags at -I --pedantic:"$'\n'"$tags"
     blhc "$(dirname "$deb")/build.log" || fail "blhc: flags missing in the build log"
     echo "lintian: no tags at -I --pedantic; blhc: no flags missing"
