@@ -42,22 +42,25 @@ reproducible() {
     as_root sh -c 'umount "$1" 2>/dev/null; rm -rf "$1"' sh "$copy"
 }
 
-# mirror [SUITE]: the address this machine installs a suite (its release's by default) from.
+# mirror [SUITE [release]]: the address this machine installs a suite (its release's by default)
+# from, or with "release" the suite's name.
 mirror() {
     local uri
     uri=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' |
-        awk -v suite="${1:-}" '$2 == suite || (suite == "" && $2 !~ /-/) {print $1; exit}')
+        awk -v suite="${1:-}" -v name="${2:-}" \
+            '$2 == suite || (suite == "" && $2 !~ /-/) {print name ? $2 : $1; exit}')
     [ -n "$uri" ] || [ $# -gt 0 ] || fail "no apt source for this machine's release"
     echo "$uri"
 }
 
-# this_release: this machine's Debian release, by number, or by name where it has none (testing).
-this_release() { (. /etc/os-release && echo "${VERSION_ID:-$VERSION_CODENAME}"); }
+# this_release: this machine's Debian release, by number, or where it has none (testing and
+# unstable, which share a code name) by the suite it installs from.
+this_release() { (. /etc/os-release && echo "${VERSION_ID:-$(mirror "" release)}"); }
 
 # codename RELEASE: the code name of a Debian release given by its number (12, 13) or name.
 codename() {
     case "$1" in 12 | bookworm) echo bookworm ;; 13 | trixie) echo trixie ;;
-        14 | forky) echo forky ;; sid | unstable) echo sid ;;
+        14 | forky | testing) echo forky ;; sid | unstable) echo sid ;;
         *) fail "Debian $1 is not one of the releases tested (12, 13, forky, sid)" ;; esac
 }
 
