@@ -175,7 +175,8 @@ std::vector<unsigned long> iconSizes(Display* x, ::Window window)
     const std::vector<unsigned long> icon = listProperty(x, window, "_NET_WM_ICON", XA_CARDINAL);
     std::vector<unsigned long> sizes;
     for (std::size_t at = 0; at + 2 <= icon.size();) {
-        const std::size_t end = std::min(icon.size(), at + 2 + icon[at] * icon[at + 1]);
+        const std::size_t end =
+            std::min<std::size_t>(icon.size(), at + 2 + icon[at] * icon[at + 1]);
         const std::vector<unsigned long> image(icon.begin() + at + 2, icon.begin() + end);
         EXPECT_TRUE(image == iconPixels(static_cast<int>(icon[at])))
             << "the icon of " << icon[at] << " pixels is not bounce's";
