@@ -61,7 +61,8 @@ if [ "${3:-}" = launch ]; then
     case "$name" in
     gnome) exec gio launch "$entry" ;;
     kwin) QT_LOGGING_RULES='*=false' exec kioclient exec "$entry" ;;
-    sway) exec swaymsg -q -s "$(echo "$dir"/sway-ipc.*)" exec "$(sed -n 's/^Exec=//p' "$entry")" ;;
+    # sway 1.12 keeps what it starts as its child, where earlier ones let it go: let go here.
+    sway) exec swaymsg -q -s "$(echo "$dir"/sway-ipc.*)" exec "$(sed -n 's/^Exec=//p' "$entry") &" ;;
     # GTK asks for an accessibility bus, which the test session has not, and says so.
     xfce) NO_AT_BRIDGE=1 exec exo-open "$entry" ;;
     labwc) exec gio launch "$entry" ;;
@@ -152,8 +153,9 @@ kwin)
     # whose picture is what it composited. A copy of it runs without its file capability,
     # which a container may not grant. Its desktop is black: a window of Plasma's blue stands
     # for the wallpaper, shown before the desktop counts as ready: a window mapped later takes the
-    # focus from the program's.
+    # focus from the program's. KWin 6.7 asks the user before it takes an X client's XTest input.
     xvfb && cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
+    printf '[Xwayland]\nXwaylandEisNoPromptApps=e2e_tests\n' >"$XDG_CONFIG_HOME/kwinrc"
     QT_LOGGING_RULES='kwin_scripting=true' "$dir/kwin_wayland" --x11-display "$(cat "$dir/outer")" \
         --socket $WAYLAND_DISPLAY --xwayland --width 1280 --height 1024 --no-lockscreen \
         "sh -c 'xlogo -bg \#1d99f3 -fg \#1d99f3 -geometry 1280x1024 & until xwininfo -name xlogo \
