@@ -11,8 +11,19 @@
 # desktop.sh NAME DIR identity: prints what the desktop knows of the window "Hello World".
 set -eu
 name=$1 dir=$2
-[ -z "${BOUNCE_OUTPUTS:-}" ] || [ "$name" = sway ] ||
-    { echo "desktop.sh: BOUNCE_OUTPUTS is for sway, not $name" >&2 && exit 2; }
+[ -z "${BOUNCE_OUTPUTS:-}" ] || [ "$name" = sway ] || [ "$name" = gnome ] ||
+    { echo "desktop.sh: BOUNCE_OUTPUTS is for sway and gnome, not $name" >&2 && exit 2; }
+# outputs physical|logical: for each output of BOUNCE_OUTPUTS (each MODE or MODE:SCALE, from left
+# to right) its number, left edge (in its pixels, or in the compositor's logical ones), mode, scale.
+outputs() {
+    n=0 x=0
+    for output in ${BOUNCE_OUTPUTS:-1280x1024}; do
+        mode=${output%:*} && scale=${output#"$mode"} && scale=${scale#:} && n=$((n + 1))
+        echo "$n $x ${mode%x*} ${mode#*x} ${scale:=1}"
+        [ "$1" = logical ] || scale=1
+        x=$((x + ${mode%x*} / scale))
+    done
+}
 # The folder of X's sockets, which a booted system makes at its start and a container may not:
 # mutter will not make it.
 mkdir -p -m 1777 /tmp/.X11-unix
@@ -105,9 +116,13 @@ if [ "${3:-}" = identity ]; then
 fi
 if [ "${3:-}" = shot ]; then
     case "$name" in
-    gnome) shell Screenshot Screenshot \
-        "new GLib.Variant('(bbs)', [false, false, '$dir/shot.png'])" >/dev/null &&
-        pngtopnm "$dir/shot.png" ;;
+    # GNOME takes the area in logical units, or in its interface's scale (the primary monitor's).
+    gnome) units=$(cat "$dir/units") && scale=$(outputs "$units" | head -n 1 | cut -d ' ' -f 5)
+        set -- $(outputs "$units" | sed -n "${4:-1}p")
+        [ "$units" = physical ] || { scale=1 && set -- "$1" "$2" $(($3 / $5)) $(($4 / $5)); }
+        shell Screenshot ScreenshotArea "new GLib.Variant('(iiiibs)', [$2 / $scale, 0,
+            $3 / $scale, $4 / $scale, false, '$dir/shot.png'])" >/dev/null &&
+            pngtopnm "$dir/shot.png" ;;
     kwin | xfce) xwd -root -display "$(cat "$dir/outer")" | xwdtopnm 2>/dev/null ;;
     *) grim -o "HEADLESS-${4:-1}" -t ppm - ;;
     esac
@@ -139,8 +154,24 @@ gnome)
     # "Screen Lock disabled" shows once for each user, over any window: this one has seen it.
     mkdir -p "$dir/.local/share/gnome-shell"
     touch "$dir/.local/share/gnome-shell/lock-warning-shown"
+    # Its monitors, as a user's settings place them, the first one primary, where windows open.
+    # GNOME 50 lays them out in logical units, 43 and 48 in the pixels of each.
+    units=logical && [ "$(gnome-shell --version | tr -d -c 0-9 | cut -c 1-2)" -ge 50 ] ||
+        units=physical
+    echo "$units" >"$dir/units"
+    { echo '<monitors version="2"><configuration>'
+    outputs "$units" | while read -r n x width height scale; do
+        echo "<logicalmonitor><x>$x</x><y>0</y><scale>$scale</scale>"
+        [ "$n" != 1 ] || echo "<primary>yes</primary>"
+        printf '<monitor><monitorspec><connector>Meta-%d</connector><vendor>MetaVendor</vendor>
+            <product>MetaVirtualMonitor</product><serial>0x%02x</serial></monitorspec>
+            <mode><width>%d</width><height>%d</height><rate>60.000</rate></mode></monitor>
+            </logicalmonitor>\n' $((n - 1)) $((n - 1)) "$width" "$height"
+    done
+    echo '</configuration></monitors>'; } >"$XDG_CONFIG_HOME/monitors.xml"
     gnome-shell --headless --wayland --wayland-display=$WAYLAND_DISPLAY \
-        --virtual-monitor 1280x1024 >"$dir/log" 2>&1 &
+        $(outputs physical | while read -r _ _ width height _; do
+            echo "--virtual-monitor ${width}x$height"; done) >"$dir/log" 2>&1 &
     until_said 'GNOME Shell started at'
     sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$dir/log" >"$dir/display.new"
     cookie
@@ -162,20 +193,16 @@ kwin)
         2>&1 | grep -q IsViewable; do sleep 0.05; done; $ready'" >"$dir/log" 2>&1 &
     ;;
 sway)
-    # Its outputs side by side, from left to right: BOUNCE_OUTPUTS, each MODE or MODE:SCALE.
-    n=0 x=0
-    for output in ${BOUNCE_OUTPUTS:-1280x1024}; do
-        mode=${output%:*} && scale=${output#"$mode"} && scale=${scale#:} n=$((n + 1))
-        echo "output HEADLESS-$n mode $mode scale ${scale:=1} pos $x 0 bg #3465a4 solid_color"
-        x=$((x + ${mode%x*} / scale))
+    outputs logical | while read -r n x width height scale; do
+        echo "output HEADLESS-$n mode ${width}x$height scale $scale pos $x 0 bg #3465a4 solid_color"
     done >"$dir/config/sway"
     # Xwayland forced on: started lazily it ends with its last client, and its access list too.
-    # The last output has the focus, where windows open (which one is first differs by release).
+    # The first output has the focus, where windows open (sway's own choice differs by release).
     # A rule on the class of the window, which sway applies when it is first shown.
-    printf '%s\n' 'xwayland force' "exec sh -c 'swaymsg focus output HEADLESS-$n && $ready'" \
+    printf '%s\n' 'xwayland force' "exec sh -c 'swaymsg focus output HEADLESS-1 && $ready'" \
         'bar {' 'status_command date' '}' 'for_window [class="^Bounce$"] mark bounce' \
         >>"$dir/config/sway"
-    WLR_HEADLESS_OUTPUTS=$n sway -c "$dir/config/sway" >"$dir/log" 2>&1 &
+    WLR_HEADLESS_OUTPUTS=$(outputs logical | wc -l) sway -c "$dir/config/sway" >"$dir/log" 2>&1 &
     ;;
 labwc)
     # It draws the pointer into its picture, where XTest, which moves Xwayland's pointer alone,

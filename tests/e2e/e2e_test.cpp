@@ -25,7 +25,7 @@ namespace {
 
 using namespace e2e;
 
-// An output's size in X's coordinates; a picture of one at scale 2 has twice the pixels each way.
+// The focused output's logical size; a picture of it at scale 2 has twice the pixels each way.
 const int outputWidth = outputSize().width;
 const int outputHeight = outputSize().height;
 // Where the program reaches X through a layer of its own (Wine), what happens without an X
@@ -86,15 +86,16 @@ protected:
     Rect geometryOnceFullScreen()
     {
         Rect geometry{};
+        const Rect output = focusedOutput(x());
         waitUntil(bound::start, "the window came to span no screen", [&] {
             const ::Window shown = window();
             geometry = shown != 0 ? rootGeometry(x(), shown) : Rect{};
             // On the focused output, where the toolkit alone may leave it a little to the left
             // (by the offset of a -geometry option).
-            const int left = (outputCount() - 1) * outputWidth;
-            return geometry.width == outputWidth && geometry.x <= left + 1 &&
-                   geometry.x > left - outputWidth;
+            return geometry.width == output.width && geometry.x <= output.x + 1 &&
+                   geometry.x > output.x - output.width;
         });
+        EXPECT_EQ(geometry.height, output.height);
         return geometry;
     }
 
@@ -130,8 +131,6 @@ TEST_P(TheWindow, IsOneTopLevelHelloWorldWindowCoveringTheScreen)
     start(GetParam());
     const Rect geometry = geometryOnceFullScreen();
     ASSERT_EQ(windowsNamed(x(), "Hello World").size(), 1U);
-    EXPECT_EQ(geometry.width, outputWidth);
-    EXPECT_EQ(geometry.height, outputHeight);
     EXPECT_EQ(bounce->output(), "");
     if (GetParam() || displayServer() != "xvfb") {
         waitUntil(bound::start, "the window manager made the window no full-screen one", [this] {
@@ -365,9 +364,7 @@ TEST_F(Running, ReleasesAloneLeaveItRunning)
 TEST_F(Running, TakesToolkitOptionsAndIgnoresUnknownArgumentsSilently)
 {
     start(false, {"-geometry", "300x200+10+10", "--no-such-option", "stray"});
-    const Rect geometry = geometryOnceFullScreen();
-    EXPECT_EQ(geometry.width, outputWidth);
-    EXPECT_EQ(geometry.height, outputHeight);
+    geometryOnceFullScreen();
     pressKey(x(), XK_Escape);
     EXPECT_EQ(bounce->process().waitExit(bound::end), std::optional<int>(0));
     EXPECT_EQ(bounce->output(), "");
@@ -402,7 +399,7 @@ TEST_F(Running, FillsTheFocusedOutputAndLeavesTheOthersShowing)
         GTEST_SKIP() << "the desktop shows one output";
     }
     start(false);
-    for (int output = 1; output < outputCount(); ++output) {
+    for (int output = 2; output <= outputCount(); ++output) {
         const Picture other = capture(x(), output);
         EXPECT_GT(other.other * 2, static_cast<long>(other.columns) * other.rows)
             << "output " << output << " shows mostly black and white, not its background";

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -231,8 +232,28 @@ bool onXwayland()
     return displayServer() != "xvfb" && displayServer() != "xfce";
 }
 
+namespace {
+// BOUNCE_OUTPUTS's outputs, from left to right: each one's width, height and scale.
+std::vector<std::array<int, 3>> outputModes()
+{
+    const char* outputs = std::getenv("BOUNCE_OUTPUTS");
+    std::istringstream words(outputs != nullptr ? outputs : "");
+    std::vector<std::array<int, 3>> modes;
+    for (std::string word; words >> word;) {
+        std::array<int, 3> mode{0, 0, 1};
+        std::sscanf(word.c_str(), "%dx%d:%d", &mode[0], &mode[1], &mode[2]);
+        modes.push_back(mode);
+    }
+    return modes;
+}
+}  // namespace
+
 Size outputSize()
 {
+    const std::vector<std::array<int, 3>> modes = outputModes();
+    if (!modes.empty()) {
+        return {modes.front()[0] / modes.front()[2], modes.front()[1] / modes.front()[2]};
+    }
     const char* screen = std::getenv("BOUNCE_SCREEN");
     Size size{1280, 1024};
     if (screen != nullptr && displayServer() == "xvfb" &&
@@ -244,10 +265,28 @@ Size outputSize()
 
 int outputCount()
 {
-    const char* outputs = std::getenv("BOUNCE_OUTPUTS");
-    std::istringstream words(outputs != nullptr ? outputs : "");
-    const auto count = std::distance(std::istream_iterator<std::string>(words), {});
-    return std::max(1, static_cast<int>(count));
+    return std::max(1, static_cast<int>(outputModes().size()));
+}
+
+Rect focusedOutput(Display* display)
+{
+    const std::vector<std::array<int, 3>> modes = outputModes();
+    if (modes.empty()) {
+        return {0, 0, outputSize().width, outputSize().height};
+    }
+    XWindowAttributes root{};
+    XGetWindowAttributes(display, DefaultRootWindow(display), &root);
+    int pixels = 0;
+    int logical = 0;
+    for (const auto& mode : modes) {
+        pixels += mode[0];
+        logical += mode[0] / mode[2];
+    }
+    if (root.width == pixels) {
+        return {0, 0, modes.front()[0], modes.front()[1]};
+    }
+    const int scale = root.width / logical;
+    return {0, 0, outputSize().width * scale, outputSize().height * scale};
 }
 
 namespace {
@@ -265,8 +304,7 @@ std::string desktopFolder;
 std::vector<std::uint8_t> compositorPixels(int& width, int& height, int output)
 {
     const std::string command = std::string(BOUNCE_DESKTOP " ") + displayServer() + " " +
-                                desktopFolder + " shot " +
-                                std::to_string(output != 0 ? output : outputCount());
+                                desktopFolder + " shot " + std::to_string(output != 0 ? output : 1);
     const std::unique_ptr<FILE, int (*)(FILE*)> shot(popen(command.c_str(), "r"), pclose);
     int depth = 0;
     std::vector<std::uint8_t> rgb;
