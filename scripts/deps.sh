@@ -49,13 +49,10 @@ mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | sort -u)
 [ -z "$print" ] || { printf '%s\n' "${wanted[@]}" && exit; }
 # Recommended packages are left out: none is needed here, and some are large.
 install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends)
-if [ -n "$into" ]; then
-    for task in "$@"; do
-        chroot "$into" "${install[@]}" $("$0" -n "$release" "$task") >/dev/null 2>"$into/tmp/apt" ||
-            echo "$task: $(grep '^E:' "$into/tmp/apt" | paste -sd ' ')" >>"$into/etc/bounce-lacks"
-    done
-    exit
-fi
+[ -z "$into" ] || { for task in "$@"; do
+    chroot "$into" "${install[@]}" $("$0" -n "$release" "$task") >/dev/null 2>"$into/tmp/apt" ||
+        echo "$task: $(grep '^E:' "$into/tmp/apt" | paste -sd ' ')" >>"$into/etc/bounce-lacks"
+done && exit; }
 mapfile -t missing < <(for package in "${wanted[@]}"; do dpkg-query -W -f='${Status}' \
     "$package" 2>/dev/null | grep -q 'install ok installed' || echo "$package"; done)
 [ ${#missing[@]} -gt 0 ] || exit 0

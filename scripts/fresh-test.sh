@@ -10,8 +10,7 @@ source scripts/lib.sh
 release=$(this_release) user=root runs=1
 while getopts r:u:n: option; do
     case "$option" in r) release=$OPTARG ;; u) user=$OPTARG ;; n) runs=$OPTARG ;; *) exit 2 ;; esac
-done
-shift $((OPTIND - 1))
+done && shift $((OPTIND - 1))
 [[ "$user" =~ ^(root|sudo)$ ]] || fail "-u takes root or sudo, not $user"
 packages=git,ca-certificates$([ "$user" = root ] || echo ,sudo)
 scripts/deps.sh fresh

@@ -42,8 +42,7 @@ reproducible() {
     as_root sh -c 'umount "$1" 2>/dev/null; rm -rf "$1"' sh "$copy"
 }
 
-# mirror [SUITE [release]]: the address this machine installs a suite (its release's by default)
-# from, or with "release" the suite's name.
+# mirror [SUITE [release]]: where this machine installs a suite (its release's) from, or its name.
 mirror() {
     local uri
     uri=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' |
@@ -53,8 +52,7 @@ mirror() {
     echo "$uri"
 }
 
-# this_release: this machine's Debian release, by number, or where it has none (testing and
-# unstable, which share a code name) by the suite it installs from.
+# this_release: this machine's Debian release: its number, or its suite (testing, unstable).
 this_release() { (. /etc/os-release && echo "${VERSION_ID:-$(mirror "" release)}"); }
 
 # codename RELEASE: the code name of a Debian release given by its number (12, 13) or name.
@@ -64,8 +62,7 @@ codename() {
         *) fail "Debian $1 is not one of the releases tested (12, 13, forky, sid)" ;; esac
 }
 
-# debian_sources RELEASE: the release's apt lines, from the archives this machine installs from
-# (unstable has neither updates nor security).
+# debian_sources RELEASE: the release's apt lines, from the archives this machine installs from.
 debian_sources() {
     local uri security codename
     uri=$(mirror) security=$(mirror "$(. /etc/os-release && echo "$VERSION_CODENAME")-security")

@@ -18,9 +18,8 @@ check_build() {
     # The package follows Policy 4.7.2, which Debian 12's lintian (2.116, up to 4.6.2) predates.
     tags=$(lintian -I --pedantic --suppress-tags newer-standards-version "${deb%.deb}.changes" \
         2>/dev/null) || fail "lintian:"$'\n'"$tags"
-    # Left out: the harness's machine code read as a misspelt word ("TAht", Debian 13's arm64
-    # build), and what testing's lintian finds old in a package built on Debian 12 (no debhelper
-    # compat 14 there, and its dpkg needs the fields that testing's lintian calls redundant).
+    # Left out: the harness's code read as a misspelt word (Debian 13's arm64 build), and what
+    # testing's lintian finds old in a package built on Debian 12 (compat 13, fields dpkg needs).
     local old='out-of-date-standards-version|package-uses-old-debhelper-compat-version'
     tags=$(grep -v -E "^I: bounce-tests: spelling-error-in-binary |: ($old|redundant-\S+-field) " \
         <<<"$tags" || :)

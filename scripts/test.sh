@@ -27,10 +27,8 @@ selected=("${@:-${all[@]}}") parts=()
 declare -A part_of began took result
 for name in "${selected[@]}"; do
     [[ " ${all[*]} " == *" $name "* ]] || fail "no part named $name; the parts: ${all[*]}, or quick"
-    # A part whose packages the release lacks (/etc/bounce-lacks) is not run, saying so.
-    case $name in web | windows) task=${name}test ;; arm*) task=$name-test ;;
-        desktops) task=$name ;; *) task=test ;; esac
-    why=$(sed -n "s/^$task: //p" /etc/bounce-lacks 2>/dev/null || :)
+    # A part whose packages (its task's, or test's) the release lacks is not run, saying so.
+    why=$(sed -n -E "s/^($name-?(test)?|test): //p" /etc/bounce-lacks 2>/dev/null || :)
     [ -n "$why" ] && result[$name]="not run: the release lacks $why" || parts+=("$name")
 done
 # Compilers through ccache, its cache kept with pbuilder's for new clones (not for rebuilds).
@@ -95,13 +93,11 @@ part_arch() {
         build/ci/tests/e2e/e2e_tests --gtest_brief=1 ${light:+--gtest_filter='Essentials*'}
     [ -n "$light" ] || scripts/package-test.sh "$1"
 }
-part_arm64() { part_arch arm64; }
-part_armhf() { part_arch armhf; }
+part_arm64() { part_arch arm64; } && part_armhf() { part_arch armhf; }
 # The browser test (docs/web.md): every case in headless Chromium, then Firefox.
 part_web() {
     configure_build web && configure_build web-native bounce_trajectory
-    export BOUNCE_WEB=$PWD/build/web
-    export BOUNCE_TRAJECTORY=$PWD/build/web-native/tests/bounce_trajectory
+    export BOUNCE_WEB=$PWD/build/web BOUNCE_TRAJECTORY=$PWD/build/web-native/tests/bounce_trajectory
     for browser in chromium firefox; do
         echo "== browser test in $browser" && SECONDS=0
         (cd tests/web && BOUNCE_BROWSER=$browser node --test)
