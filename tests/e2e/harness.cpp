@@ -241,7 +241,10 @@ std::vector<std::array<int, 3>> outputModes()
     std::vector<std::array<int, 3>> modes;
     for (std::string word; words >> word;) {
         std::array<int, 3> mode{0, 0, 1};
-        std::sscanf(word.c_str(), "%dx%d:%d", &mode[0], &mode[1], &mode[2]);
+        if (std::sscanf(word.c_str(), "%dx%d:%d", &mode[0], &mode[1], &mode[2]) < 2 ||
+            std::min({mode[0], mode[1], mode[2]}) <= 0) {
+            throw std::runtime_error("BOUNCE_OUTPUTS has no WIDTHxHEIGHT[:SCALE] in: " + word);
+        }
         modes.push_back(mode);
     }
     return modes;
