@@ -63,7 +63,7 @@ private:
 const std::string& displayServer();
 bool onXwayland();
 // How many outputs the desktop shows side by side: sway and GNOME take them from BOUNCE_OUTPUTS,
-// one word each (its mode, and its scale after a colon: "1280x1024:2 1280x1024"), from left to
+// one word each (its mode, and its scale after a colon: "1600x1200:2 1280x1024"), from left to
 // right, and give the first the focus: the program goes there.
 int outputCount();
 // The focused output's size in the compositor's logical units: 1280x1024, BOUNCE_OUTPUTS's, or on
