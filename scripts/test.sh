@@ -67,14 +67,14 @@ e2e_on() {
 }
 part_weston() { e2e_on weston; }
 # On each desktop of the release (labwc: 13 on), the tests needing a window manager and what it
-# knows of the window, also once started from its entry; on sway and GNOME two outputs, the
-# focused one at scale 2.
+# knows of the window, also once started from its entry; on sway, GNOME and KWin two outputs,
+# the focused one at scale 2 (KWin's share one mode and scale).
 part_desktops() {
     local desktops="gnome kwin sway xfce $(grep -q '_ID="12"' /etc/os-release || echo labwc)"
     local more=:*/managed:*/leftButton:*Closes* && [ -z "$light" ] || more=
     for desktop in $desktops; do e2e_on "$desktop" "Essentials*:Identity*$more"; done
-    for desktop in sway gnome; do BOUNCE_OUTPUTS="1600x1200:2 1280x1024" \
-        e2e_on "$desktop" 'Essentials*:*/managed:*Output*'; done
+    for desktop in sway gnome kwin; do BOUNCE_OUTPUTS="1600x1200:2 $([ $desktop = kwin ] &&
+        echo 1600x1200:2 || echo 1280x1024)" e2e_on "$desktop" 'Essentials*:*/managed:*Output*'; done
     for desktop in $desktops; do BOUNCE_DESKTOP_ENTRY=build/ci/org.example.bounce.desktop \
         e2e_on "$desktop" 'Essentials*:Identity*:*/leftButton'; done
 }

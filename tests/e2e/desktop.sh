@@ -11,8 +11,8 @@
 # desktop.sh NAME DIR identity: prints what the desktop knows of the window "Hello World".
 set -eu
 name=$1 dir=$2
-[ -z "${BOUNCE_OUTPUTS:-}" ] || [ "$name" = sway ] || [ "$name" = gnome ] ||
-    { echo "desktop.sh: BOUNCE_OUTPUTS is for sway and gnome, not $name" >&2 && exit 2; }
+[ -z "${BOUNCE_OUTPUTS:-}" ] || [ "$name" = sway ] || [ "$name" = gnome ] || [ "$name" = kwin ] ||
+    { echo "desktop.sh: BOUNCE_OUTPUTS is for sway, gnome and kwin, not $name" >&2 && exit 2; }
 # outputs physical|logical: for each output of BOUNCE_OUTPUTS (each MODE or MODE:SCALE, from left
 # to right) its number, left edge (in its pixels, or in the compositor's logical ones), mode, scale.
 outputs() {
@@ -123,7 +123,11 @@ if [ "${3:-}" = shot ]; then
         shell Screenshot ScreenshotArea "new GLib.Variant('(iiiibs)', [$2 / $scale, 0,
             $3 / $scale, $4 / $scale, false, '$dir/shot.png'])" >/dev/null &&
             pngtopnm "$dir/shot.png" ;;
-    kwin | xfce) xwd -root -display "$(cat "$dir/outer")" | xwdtopnm 2>/dev/null ;;
+    # KWin's outputs are windows on its X server, in the order it made them.
+    kwin) xwd -display "$(cat "$dir/outer")" -id "$(xwininfo -display "$(cat "$dir/outer")" -root \
+        -tree | awk '/"KDE Wayland Compositor/ {print $1}' | sort | sed -n "${4:-1}p")" |
+        xwdtopnm 2>/dev/null ;;
+    xfce) xwd -root -display "$(cat "$dir/outer")" | xwdtopnm 2>/dev/null ;;
     *) grim -o "HEADLESS-${4:-1}" -t ppm - ;;
     esac
     exit
@@ -138,7 +142,7 @@ for bus in bus system; do
 done
 mkdir -p "$XDG_CONFIG_HOME"
 # X servers of the desktop's own, on a free display number.
-xvfb() { Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/outer.n" >/dev/null 2>&1 &
+xvfb() { Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$dir/outer.n" >/dev/null 2>&1 &
     until_there -s "$dir/outer.n" && echo ":$(cat "$dir/outer.n")" >"$dir/outer"; }
 # The Wayland desktops run a command once they are ready; it writes the display's name.
 ready="echo \$WAYLAND_DISPLAY >$dir/wayland; echo \$DISPLAY >$dir/display.new"
@@ -180,17 +184,34 @@ gnome)
         org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive '<false>' >/dev/null
     ;;
 kwin)
-    # Without a GPU's render node KWin 6 offers no screenshots: it runs in a window on an Xvfb,
-    # whose picture is what it composited. A copy of it runs without its file capability,
-    # which a container may not grant. Its desktop is black: a window of Plasma's blue stands
-    # for the wallpaper, shown before the desktop counts as ready: a window mapped later takes the
-    # focus from the program's. KWin 6.7 asks the user before it takes an X client's XTest input.
-    xvfb && cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
+    # Without a GPU's render node KWin 6 offers no screenshots: it runs in windows on an Xvfb, one
+    # for each output, whose pictures are what it composited; they share one mode and scale, and
+    # openbox lays them out side by side. A copy of it runs without its file capability, which a
+    # container may not grant. Its desktop is black: a window of Plasma's blue on each output
+    # stands for the wallpaper, shown before the desktop counts as ready: a window mapped later
+    # takes the focus from the program's. KWin 6.7 asks the user before it takes an X client's
+    # XTest input.
+    set -- $(outputs physical | cut -d ' ' -f 3- | sort -u) && count=$(outputs physical | wc -l)
+    [ $# = 3 ] || { echo "desktop.sh: KWin's outputs share one mode and scale" >&2 && exit 2; }
+    xvfb $((count * ($1 + 10)))x$(($2 + 40)) && cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
+    echo '<openbox_config><placement><center>no</center></placement></openbox_config>' \
+        >"$dir/openbox.xml"
+    DISPLAY=$(cat "$dir/outer") openbox --config-file "$dir/openbox.xml" >>"$dir/log" 2>&1 &
+    until xprop -display "$(cat "$dir/outer")" -root | grep -q _NET_SUPPORTING_WM_CHECK; do
+        sleep 0.05; done
     printf '[Xwayland]\nXwaylandEisNoPromptApps=e2e_tests\n' >"$XDG_CONFIG_HOME/kwinrc"
+    cat >"$dir/wallpaper" <<EOF
+root=\$(xwininfo -root) && width=\$((\$(echo "\$root" | sed -n 's/ *Width: //p') / $count))
+for n in \$(seq $count -1 1); do
+    xlogo -bg '#1d99f3' -fg '#1d99f3' -title wallpaper\$n -geometry \
+        \${width}x\$(echo "\$root" | sed -n 's/ *Height: //p')+\$(((n - 1) * width))+0 &
+    until xwininfo -name wallpaper\$n 2>&1 | grep -q IsViewable; do sleep 0.05; done
+done
+$ready
+EOF
     QT_LOGGING_RULES='kwin_scripting=true' "$dir/kwin_wayland" --x11-display "$(cat "$dir/outer")" \
-        --socket $WAYLAND_DISPLAY --xwayland --width 1280 --height 1024 --no-lockscreen \
-        "sh -c 'xlogo -bg \#1d99f3 -fg \#1d99f3 -geometry 1280x1024 & until xwininfo -name xlogo \
-        2>&1 | grep -q IsViewable; do sleep 0.05; done; $ready'" >"$dir/log" 2>&1 &
+        --socket $WAYLAND_DISPLAY --xwayland --width $(($1 / $3)) --height $(($2 / $3)) --scale $3 \
+        --output-count "$count" --no-lockscreen "sh $dir/wallpaper" >>"$dir/log" 2>&1 &
     ;;
 sway)
     outputs logical | while read -r n x width height scale; do

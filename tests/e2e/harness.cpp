@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,11 +172,14 @@ void Process::kill()
     if (pid_ <= 0) {
         return;
     }
-    // What the process started goes with it, also what has left its group.
+    // What the process started goes with it, also what has left its group: held by pidfds where
+    // the kernel has them, as the numbers of those that end meanwhile may go to other processes.
     std::vector<int> tree{pid_};
+    std::vector<int> handles{-1};
     for (std::size_t at = 0; at < tree.size(); ++at) {
         for (const ProcessEntry& child : childrenOf(tree[at])) {
             tree.push_back(child.pid);
+            handles.push_back(static_cast<int>(syscall(SYS_pidfd_open, child.pid, 0)));
         }
     }
     // An adopted process leads no group of its own.
@@ -194,7 +198,12 @@ void Process::kill()
     }
     signal(SIGKILL);
     for (std::size_t at = 1; at < tree.size(); ++at) {
-        ::kill(tree[at], SIGKILL);
+        if (handles[at] < 0) {
+            ::kill(tree[at], SIGKILL);
+        } else {
+            syscall(SYS_pidfd_send_signal, handles[at], SIGKILL, nullptr, 0);
+            close(handles[at]);
+        }
     }
     pid_ = -1;
 }

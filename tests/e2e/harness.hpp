@@ -62,9 +62,9 @@ private:
 // weston, the program's own window), and XTest's pointer stands in for one.
 const std::string& displayServer();
 bool onXwayland();
-// How many outputs the desktop shows side by side: sway and GNOME take them from BOUNCE_OUTPUTS,
-// one word each (its mode, and its scale after a colon: "1600x1200:2 1280x1024"), from left to
-// right, and give the first the focus: the program goes there.
+// How many outputs the desktop shows side by side: sway, GNOME and KWin take them from
+// BOUNCE_OUTPUTS, one word each (its mode, and its scale after a colon: "1600x1200:2 1280x1024"),
+// from left to right, and give the first the focus: the program goes there.
 int outputCount();
 // The focused output's size in the compositor's logical units: 1280x1024, BOUNCE_OUTPUTS's, or on
 // Xvfb BOUNCE_SCREEN's WIDTHxHEIGHT (a smaller screen where the program runs emulated, and every
@@ -147,8 +147,9 @@ struct Rect {
 };
 Rect rootGeometry(Display* display, Window window);
 // The focused output's place in X's coordinates, as X's screen, which spans the outputs, shows
-// it: its mode where the compositor gives X each output's own pixels (GNOME 43 and 48), or its
-// logical size, at the one scale X has (sway: 1, scaling X's windows up; GNOME 50: the largest).
+// it: its mode where the compositor gives X each output's own pixels (GNOME 43 and 48, KWin 6), or
+// its logical size, at the one scale X has (sway, KWin 5: 1, scaling X's windows up; GNOME 50: the
+// largest).
 Rect focusedOutput(Display* display);
 
 // The items of a window's list property (windows, atoms) of the given type; none if unset.
