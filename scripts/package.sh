@@ -24,18 +24,15 @@ git ls-files -z --cached --others --exclude-standard |
 (cd "$out" && dpkg-source -b "bounce-$version" >/dev/null)
 
 # apt resolves the Build-Depends, as it must for a cross build's multiarch ones. The clean system
-# holds them already, installed by apt as pbuilder's would be; named by them, it is made anew when
-# they change.
+# holds them already (a cross build's with its compilers and C library, under its profiles), as
+# pbuilder's resolver installs them: named by them, it is made anew when they change.
 depends=$(sed -n '/^Build-Depends:/,/^[^ ]/{/^ /p; s/^Build-Depends://p}' debian/control |
-    tr -s ' \n' ' ' | sed 's/, *$//')
-# A cross build adds its compilers and C library, and has pbuilder's profiles.
-native=$(dpkg --print-architecture) cross=() profiles= tools=
-if [ "$arch" != "$native" ]; then
-    cross=(--architectures="$arch") profiles="-P nocheck,cross"
-    tools="crossbuild-essential-$arch:native, libc-dev:$arch, "
-fi
-base=$(keep_tgz "$release" "$native" --variant=buildd "${cross[@]}" --customize-hook="chroot \"\$1\" \
-    apt-get satisfy -y -a $arch $profiles '$tools$depends'")
+    tr -s ' \n' ' ')
+native=$(dpkg --print-architecture) cross=() profiles=
+[ "$arch" = "$native" ] || cross=(--architectures="$arch") profiles="nocheck cross" \
+    depends="crossbuild-essential-$arch:native, libc-dev:$arch,$depends"
+base=$(keep_tgz "$release" "$native" --variant=buildd "${cross[@]}" --customize-hook="chroot \
+    \"\$1\" env DEB_BUILD_PROFILES='$profiles' apt-get satisfy -y -a $arch '$depends'")
 echo PBUILDERSATISFYDEPENDSCMD=/usr/lib/pbuilder/pbuilder-satisfydepends-apt >"$place/pbuilderrc"
 as_root pbuilder build --basetgz "$base" --buildplace "$place" --aptcache "" --configfile \
     "$place/pbuilderrc" --host-arch "$arch" --buildresult "$out" --logfile "$out/build.log" \

@@ -73,8 +73,10 @@ part_desktops() {
     local desktops="gnome kwin sway xfce $(grep -q '_ID="12"' /etc/os-release || echo labwc)"
     local more=:*/managed:*/leftButton:*Closes* && [ -z "$light" ] || more=
     for desktop in $desktops; do e2e_on "$desktop" "Essentials*:Identity*$more"; done
-    for desktop in sway gnome kwin; do BOUNCE_OUTPUTS="1600x1200:2 $([ $desktop = kwin ] &&
-        echo 1600x1200:2 || echo 1280x1024)" e2e_on "$desktop" 'Essentials*:*/managed:*Output*'; done
+    for desktop in sway gnome kwin; do
+        BOUNCE_OUTPUTS="1600x1200:2 $([ $desktop = kwin ] && echo 1600x1200:2 || echo 1280x1024)" \
+            e2e_on "$desktop" 'Essentials*:*/managed:*Output*'
+    done
     for desktop in $desktops; do BOUNCE_DESKTOP_ENTRY=build/ci/org.example.bounce.desktop \
         e2e_on "$desktop" 'Essentials*:Identity*:*/leftButton'; done
 }
