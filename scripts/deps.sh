@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that one or more tasks need, when they are missing; with -n, prints
-# those a Debian release's test system holds for them (scripts/test.sh); with -c, installs them in
-# that system at ROOT, task by task, noting in its /etc/bounce-lacks those the release lacks.
+# Installs the Debian packages that tasks need, when missing; -n prints those of a release's test
+# system, -c installs them in it task by task, noting those it lacks in its /etc/bounce-lacks.
 # Usage: scripts/deps.sh [-n RELEASE | -c ROOT RELEASE] TASK... (build, e2e, test, desktops, ...)
 set -euo pipefail
 cd "$(dirname "$0")/.."

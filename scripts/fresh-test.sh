@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Runs the README's test command as a new user would (docs/testing.md), once or more (the later
-# runs with what the first kept), in a fresh minimal Debian 12 or 13 on a clone of HEAD, as root
-# or a user with sudo, no caches, a bare environment; prints each run's table of times and what
+# Runs the README's test command as a new user would (docs/testing.md), once or more, in a fresh
+# minimal Debian on a clone of HEAD, as root or a user with sudo; prints each run's table and what
 # the runs added to the system. Parts named go to scripts/test.sh.
 # Usage: scripts/fresh-test.sh [-r 12|13] [-u root|sudo] [-n runs] [part...] (as root or sudo)
 set -euo pipefail

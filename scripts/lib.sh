@@ -27,8 +27,8 @@ source_date() {
     export SOURCE_DATE_EPOCH
 }
 
-# reproducible FILE COMMAND...: the release command again in a copy of the tree on the other kind
-# of filesystem (tmpfs, disk); the file of FILE's name beside its last line must be the same.
+# reproducible FILE COMMAND...: the command's file of FILE's name, made again in a copy of the tree
+# on the other kind of filesystem (tmpfs, disk), must be the same.
 reproducible() {
     local file=$1 copy again && shift
     echo "== reproducible: $(basename "$file") built again on the other kind of filesystem"
@@ -72,9 +72,8 @@ debian_sources() {
         ${security:+"$security" "$codename-security"}
 }
 
-# bootstrap LOG TARGET RELEASE MMDEBSTRAP-OPTION...: a system of the release, its package lists
-# kept for apt; with ca-certificates, the machine's own authorities too (a proxy may need them);
-# with the machine's apt settings for reaching the archive (its proxy, expired Release files).
+# bootstrap LOG TARGET RELEASE MMDEBSTRAP-OPTION...: a system of the release, its apt lists kept,
+# with the machine's authorities and apt settings for reaching the archive (proxy, expiry).
 bootstrap() {
     local reach
     mapfile -t reach < <(apt-config dump | grep -i -E '^Acquire::(Check-Valid-Until|\w+::Proxy) ')
@@ -113,9 +112,8 @@ unmount_under() {
 # The kept test systems (docs/testing.md), named by the release and a digest of what they hold.
 systems=${BOUNCE_SYSTEMS:-/var/cache/bounce}
 
-# keep_system RELEASE TASK...: sets root to the release's kept test system that holds the packages
-# of the tasks (scripts/deps.sh), made where missing, replacing the older, and updated daily. The
-# tasks whose packages the release lacks are noted in its /etc/bounce-lacks: 12 and 13 lack none.
+# keep_system RELEASE TASK...: sets root to the release's kept test system with the tasks' packages,
+# made where missing and updated daily; what the release lacks is in its /etc/bounce-lacks.
 keep_system() {
     local release packages arches lock
     release=$(codename "$1") && shift
@@ -147,9 +145,8 @@ keep_system() {
     exec {lock}<&-
 }
 
-# in_system ROOT [-w] COMMAND...: the command as root in the system, with -w in itself, otherwise
-# in a copy that goes when it ends (an overlay on tmpfs); in its own mounts, processes and /tmp,
-# this tree at its path, build/CODENAME as its build/, and the BOUNCE_ variables.
+# in_system ROOT [-w] COMMAND...: the command as root in the system (-w) or a tmpfs overlay of it,
+# in its own mounts and processes, this tree at its path with build/CODENAME as its build/.
 in_system() {
     local root=$1 write= vars build && shift
     [ "$1" != -w ] || { write=/ && shift; }
@@ -187,8 +184,7 @@ isolated() {
         ip link set lo up && exec "$@"' bash "$@"
 }
 
-# register_emulator ARCH: registers, anew, the binary format this system's qemu ships for the
-# architecture with the kernel, so that its programs run under this qemu (docs/testing.md).
+# register_emulator ARCH: registers this system's qemu for the architecture with the kernel, anew.
 register_emulator() {
     local cpu entry=/proc/sys/fs/binfmt_misc
     cpu=$(sed -n 's/^set(CMAKE_SYSTEM_PROCESSOR \(.*\))$/\1/p' "cmake/toolchains/$1.cmake")
@@ -200,8 +196,7 @@ register_emulator() {
     grep -q -x enabled "$entry/qemu-$cpu" || fail "qemu's binary format for $1 is not registered"
 }
 
-# start_xvfb [PREFIX...]: starts Xvfb (1280x1024x24) on a free display number, through the
-# prefix (taskset) if given; sets DISPLAY and XVFB_PID.
+# start_xvfb [PREFIX...]: starts Xvfb (1280x1024x24), through the prefix; sets DISPLAY, XVFB_PID.
 start_xvfb() {
     local fifo number=
     fifo=$(mktemp -u) && mkfifo "$fifo"

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Builds the package of one architecture for Debian 12 and 13 and tests it with Debian's tools
-# (docs/packages.md); with -l, the release package alone, built, judged and tested on 12.
-# Usage: scripts/package-test.sh [-l] [architecture] (in a test system: scripts/test.sh package)
+# Builds the package of one architecture for Debian 12 and 13, tested with Debian's tools (docs/
+# packages.md); -l: the release package alone. Usage: scripts/package-test.sh [-l] [architecture]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -43,8 +42,7 @@ check_build() {
         'Read-only relocations: yes' 'Immediate binding: yes'; do
         grep -q "$line" <<<"$report" || fail "hardening-check: not '$line'"$'\n'"$report"
     done
-    # Control-flow protection (docs/packages.md): return-address signing on arm64, none on armhf,
-    # on amd64 the mark or, where the C library's start files lack it, endbr64 in bounce's code.
+    # Control-flow protection (docs/packages.md): arm64's return-address signing, amd64's endbr64.
     case "$arch" in
         arm64) grep -q paciasp <<<"$(aarch64-linux-gnu-objdump -d "$unpacked/usr/bin/bounce")" ||
             fail "no return-address signing in bounce" ;;
@@ -55,12 +53,10 @@ check_build() {
     esac
 }
 
-# What autopkgtest would install at each run, kept in its testbed: the packages' dependencies (the
-# harness comes built, in bounce-tests), dpkg-dev for the source, apt-utils for its archive.
+# What autopkgtest would install at each run, kept in its testbed (dpkg-dev, apt-utils its own).
 depends="xvfb netpbm libglut3.12 libopengl0 libglx0 libxtst6 dpkg-dev apt-utils"
 
-# test_installed RELEASE PACKAGE...: autopkgtest of each package in the kept testbed, piuparts
-# (install, purge, nothing left) in a clean system: pbuilder's, or another architecture's own.
+# test_installed RELEASE PACKAGE...: autopkgtest in the kept testbed, piuparts in a clean system.
 test_installed() {
     local release=$1 deb base system && shift
     base=$(keep_tgz "$release" "$arch" \

@@ -23,9 +23,8 @@ git ls-files -z --cached --others --exclude-standard |
     tar --null -T - --mtime="@$SOURCE_DATE_EPOCH" -cf - | tar -xf - -C "$out/bounce-$version"
 (cd "$out" && dpkg-source -b "bounce-$version" >/dev/null)
 
-# apt resolves the Build-Depends, as it must for a cross build's multiarch ones. The clean system
-# holds them already (a cross build's with its compilers and C library, under its profiles), as
-# pbuilder's resolver installs them: named by them, it is made anew when they change.
+# apt resolves the Build-Depends (as a cross build's multiarch ones need), which the clean system,
+# named by them, holds already: as pbuilder installs them, a cross build's under its profiles.
 depends=$(sed -n '/^Build-Depends:/,/^[^ ]/{/^ /p; s/^Build-Depends://p}' debian/control |
     tr -s ' \n' ' ')
 native=$(dpkg --print-architecture) cross=() profiles=

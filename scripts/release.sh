@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Builds every file of a release into build/dist (docs/building.md): the source package and
-# Debian 12's packages for the architectures named (all three by default), the Windows zip, the
-# web app's archive and SHA256SUMS, the same on every run of a commit. Prints the folder last.
+# Builds every file of a release into build/dist (docs/building.md), the same on every run of a
+# commit: the sources, Debian 12's packages, the Windows zip, the web app, SHA256SUMS.
 # Usage: scripts/release.sh [architecture...]
 set -euo pipefail
 cd "$(dirname "$0")/.."

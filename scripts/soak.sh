@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Soak (docs/testing.md): bounce animates under Xvfb, its resident memory read every second; past
-# a warm-up of 40 s it may grow by 128 KiB at most. Its clock is bounce's processor time, the
-# frames it drew, which a loaded machine gives out slower.
+# Soak (docs/testing.md): bounce under Xvfb may grow by 128 KiB of resident memory at most past a
+# warm-up of 40 s, counted in its processor time (the frames it drew), as a loaded machine is slow.
 # Usage: scripts/soak.sh [seconds (100)] [path/to/bounce]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,8 +11,7 @@ scripts/deps.sh e2e
 [ -x "$bounce" ] || configure_build release bounce
 
 start_xvfb
-# Without these, blocks of about 1 MiB that llvmpipe's threads take and give back come and go
-# from resident memory, which then wanders by a MiB or two either way.
+# Else llvmpipe's threads' blocks of about 1 MiB come and go, and resident memory with them.
 GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967295 \
     LP_NUM_THREADS=0 "$bounce" & app=$!
 trap 'kill $app $XVFB_PID 2>/dev/null; wait 2>/dev/null' EXIT

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Builds bounce and runs its tests (docs/testing.md), the parts named (all, or the everyday ones
-# for "quick") side by side in the kept test system of a Debian release (this machine's, or -r's:
-# 12, 13, forky, sid). Usage: scripts/test.sh [-r RELEASE] [-l] [quick | part...] (-l: light)
+# Builds bounce and runs its tests' parts side by side in a Debian release's test system (docs/
+# testing.md). Usage: scripts/test.sh [-r 12|13|forky|sid] [-l (light)] [quick | part...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -66,9 +65,8 @@ e2e_on() {
         "in $SECONDS s"
 }
 part_weston() { e2e_on weston; }
-# On each desktop of the release (labwc: 13 on), the tests needing a window manager and what it
-# knows of the window, also once started from its entry; on sway, GNOME and KWin two outputs,
-# the focused one at scale 2 (KWin's share one mode and scale).
+# On each desktop (labwc: 13 on) the tests needing one, also started from the entry; on sway, GNOME
+# and KWin two outputs, the focused one at scale 2 (KWin's share one mode and scale).
 part_desktops() {
     local desktops="gnome kwin sway xfce $(grep -q '_ID="12"' /etc/os-release || echo labwc)"
     local more=:*/managed:*/leftButton:*Closes* && [ -z "$light" ] || more=
@@ -82,8 +80,7 @@ part_desktops() {
 }
 part_soak() { configure_build ci bounce && scripts/soak.sh 60 build/ci/bounce; }
 part_package() { scripts/package-test.sh $light; }
-# part_arch ARCH: the tests of an ARM build under qemu (docs/testing.md): the unit tests, the
-# end-to-end tests of the cross-built program and the package test (light: Essentials alone).
+# part_arch ARCH: an ARM build's unit, end-to-end (light: Essentials) and package tests, under qemu.
 part_arch() {
     register_emulator "$1"
     echo "== $1 unit tests under qemu"
@@ -106,8 +103,7 @@ part_web() {
         echo "$browser: $SECONDS s"
     done
 }
-# The Windows tests under Wine (docs/windows.md): the zip, the exe's resources and hardening, a
-# second build, the unit and end-to-end tests and the frame rate.
+# The Windows tests under Wine (docs/windows.md): the zip, its exe, a second build, the tests.
 part_windows() {
     work=$(mktemp -d) && export WINEPREFIX=$PWD/build/wine
     # Wine's server and the services it started outlive the programs; they end with the tests.
@@ -142,9 +138,8 @@ part_windows() {
         grep -q -F "$text" <<<"$strings" || fail "the version resource lacks $text"
     done
     reproducible "$zip" scripts/windows.sh
-    # One Wine session serves all tests, started once the prefix is made (making it waits for the
-    # server to end), its services on a display of their own: no test meets a server as it ends,
-    # and every process the end-to-end tests see started is bounce's own.
+    # One Wine session, its services on a display of their own, serves all tests: none meets a
+    # server as it ends, and every process the end-to-end tests see started is bounce's own.
     windows/wine.sh wineboot >/dev/null 2>&1 && wineserver --wait && wineserver --persistent
     start_xvfb
     windows/wine.sh wineboot >/dev/null 2>&1
@@ -162,8 +157,7 @@ part_windows() {
 }
 
 export light && export -f $(compgen -A function)
-# Three at a time (BOUNCE_TEST_JOBS), in the order above; each part's output is printed when it
-# ends. After a failure the running parts finish and no other starts.
+# Three at a time (BOUNCE_TEST_JOBS), each printed when it ends; after a failure none starts.
 logs=$PWD/build/test
 rm -rf "$logs" && mkdir -p "$logs"
 start=$SECONDS next=0 running=0 failed=()
