@@ -197,8 +197,10 @@ kwin)
     echo '<openbox_config><placement><center>no</center></placement></openbox_config>' \
         >"$dir/openbox.xml"
     DISPLAY=$(cat "$dir/outer") openbox --config-file "$dir/openbox.xml" >>"$dir/log" 2>&1 &
-    until xprop -display "$(cat "$dir/outer")" -root | grep -q _NET_SUPPORTING_WM_CHECK; do
-        sleep 0.05; done
+    # Ready once it manages a window: one mapped while it starts may stay unmapped (1 in 10).
+    until xlogo -display "$(cat "$dir/outer")" -geometry 1x1 & sleep 0.5 &&
+        xprop -display "$(cat "$dir/outer")" -root _NET_CLIENT_LIST | grep -q 0x; do kill $!; done
+    kill $!
     printf '[Xwayland]\nXwaylandEisNoPromptApps=e2e_tests\n' >"$XDG_CONFIG_HOME/kwinrc"
     cat >"$dir/wallpaper" <<EOF
 root=\$(xwininfo -root) && width=\$((\$(echo "\$root" | sed -n 's/ *Width: //p') / $count))
@@ -206,6 +208,10 @@ for n in \$(seq $count -1 1); do
     xlogo -bg '#1d99f3' -fg '#1d99f3' -title wallpaper\$n -geometry \
         \${width}x\$(echo "\$root" | sed -n 's/ *Height: //p')+\$(((n - 1) * width))+0 &
     until xwininfo -name wallpaper\$n 2>&1 | grep -q IsViewable; do sleep 0.05; done
+done
+# Ready once openbox has shown the outputs too.
+for id in \$(xwininfo -display $(cat "$dir/outer") -root -tree | awk '/"KDE Wayland/ {print \$1}'); do
+    until xwininfo -display $(cat "$dir/outer") -id \$id | grep -q IsViewable; do sleep 0.05; done
 done
 $ready
 EOF
