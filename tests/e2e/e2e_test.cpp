@@ -245,7 +245,7 @@ TEST_F(Identity, NamesItsProgramAndCarriesItsIconFromTheFirstMap)
     }
 }
 
-TEST_F(Essentials, ShowsOneWhiteSquareOnBlackMovingLeftDownAndBackUpFromTheBottom)
+TEST_F(Essentials, ShowsOneWhiteSquareOnBlackMovingLeftDownAndBackUpUntilAKeyEndsIt)
 {
     start(false);
     const Picture first = shown;
@@ -282,6 +282,10 @@ TEST_F(Essentials, ShowsOneWhiteSquareOnBlackMovingLeftDownAndBackUpFromTheBotto
     }
     EXPECT_TRUE(square) << "a frame showed other than one white square on black";
     EXPECT_LT(leftmost, first.centreX());
+    // The short run ends as users end it, here rather than in a start of its own.
+    pressKey(x(), XK_q);
+    EXPECT_EQ(bounce->process().waitExit(bound::end), std::optional<int>(0));
+    EXPECT_EQ(bounce->output(), "");
 }
 
 // Each kind of press ends the program, with status 0.
@@ -320,7 +324,6 @@ std::string pressName(const ::testing::TestParamInfo<Press>& info)
     return info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Essentials, EndsOn, ::testing::Values(key("character", XK_q)), pressName);
 INSTANTIATE_TEST_SUITE_P(Kinds, EndsOn,
                          ::testing::Values(key("f1", XK_F1), key("arrow", XK_Left),
                                            key("shift", XK_a, {XK_Shift_L}),
