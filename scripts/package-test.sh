@@ -56,11 +56,10 @@ check_build() {
 # What autopkgtest would install at each run, kept in its testbed (dpkg-dev, apt-utils its own).
 depends="xvfb netpbm libglut3.12 libopengl0 libglx0 libxtst6 dpkg-dev apt-utils"
 
-# test_installed RELEASE PACKAGE...: autopkgtest in the kept testbed, piuparts in a clean system.
+# test_installed RELEASE PACKAGE...: autopkgtest and piuparts in the kept testbed, where piuparts
+# installs, removes and purges the package, not again the dependencies Debian tests itself.
 test_installed() {
-    local release=$1 deb base system && shift
-    base=$(keep_tgz "$release" "$arch" \
-        --variant="$([ -n "$native" ] && echo buildd || echo minbase)")
+    local release=$1 deb system && shift
     system=$(keep_tgz "$release" "$arch" --variant=minbase --include="${depends// /,}")
     for deb in "$@"; do
         echo "== autopkgtest and piuparts in a clean Debian $release: $deb"
@@ -73,7 +72,7 @@ test_installed() {
         grep -m 1 -E '^essentials +PASS' "$work/log"
         as_root umount "$root/proc"
         logged "$work/log" "piuparts in Debian $release" as_root piuparts --arch "$arch" \
-            --mirror "$(mirror) main" -d "$(codename "$release")" --basetgz "$base" "$deb"
+            --mirror "$(mirror) main" -d "$(codename "$release")" --basetgz "$system" "$deb"
         grep -o 'PASS: All tests.' "$work/log"
     done
 }
