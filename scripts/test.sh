@@ -165,7 +165,9 @@ while :; do
     while [ ${#failed[@]} -eq 0 ] && [ "$running" -lt "${BOUNCE_TEST_JOBS:-3}" ] &&
         [ "$next" -lt ${#parts[@]} ]; do
         name=${parts[next++]}
-        case $name in package | arm64 | armhf) run= ;; *) run=isolated ;; esac
+        # What draws flat out yields to the builds; the browsers, whose waits are timed, do not.
+        case $name in package | arm64 | armhf) run= ;; web) run=isolated ;;
+            *) run="isolated nice -n 10" ;; esac
         $run bash -c "set -euo pipefail && source scripts/lib.sh && part_$name" \
             >"$logs/$name.log" 2>&1 </dev/null &
         part_of[$!]=$name began[$name]=$SECONDS running=$((running + 1))
