@@ -11,6 +11,7 @@
 # desktop.sh NAME DIR identity: prints what the desktop knows of the window "Hello World".
 set -eu
 name=$1 dir=$2
+outer=$(cat "$dir/outer" 2>/dev/null || :)  # the X server a desktop runs on, if any
 [ -z "${BOUNCE_OUTPUTS:-}" ] || [ "$name" = sway ] || [ "$name" = gnome ] || [ "$name" = kwin ] ||
     { echo "desktop.sh: BOUNCE_OUTPUTS is for sway, gnome and kwin, not $name" >&2 && exit 2; }
 # outputs physical|logical: for each output of BOUNCE_OUTPUTS (each MODE or MODE:SCALE, from left
@@ -73,7 +74,8 @@ if [ "${3:-}" = launch ]; then
     gnome) exec gio launch "$entry" ;;
     kwin) QT_LOGGING_RULES='*=false' exec kioclient exec "$entry" ;;
     # sway 1.12 keeps what it starts as its child, where earlier ones let it go: let go here.
-    sway) exec swaymsg -q -s "$(echo "$dir"/sway-ipc.*)" exec "$(sed -n 's/^Exec=//p' "$entry") &" ;;
+    sway) exec swaymsg -q -s "$(echo "$dir"/sway-ipc.*)" \
+        exec "$(sed -n 's/^Exec=//p' "$entry") &" ;;
     # GTK asks for an accessibility bus, which the test session has not, and says so.
     xfce) NO_AT_BRIDGE=1 exec exo-open "$entry" ;;
     labwc) exec gio launch "$entry" ;;
@@ -109,7 +111,7 @@ if [ "${3:-}" = identity ]; then
         grep 'window ' "$dir/log" ;;
     sway) swaymsg -s "$(echo "$dir"/sway-ipc.*)" -t get_tree | tr -d ' \n' ;;
     labwc) wlrctl toplevel list ;;
-    xfce) xprop -display "$(cat "$dir/outer")" -name "Hello World" WM_CLASS _NET_WM_ICON |
+    xfce) xprop -display "$outer" -name "Hello World" WM_CLASS _NET_WM_ICON |
         grep -E '^WM_CLASS|Icon \(' ;;
     esac
     exit
@@ -124,10 +126,10 @@ if [ "${3:-}" = shot ]; then
             $3 / $scale, $4 / $scale, false, '$dir/shot.png'])" >/dev/null &&
             pngtopnm "$dir/shot.png" ;;
     # KWin's outputs are windows on its X server, in the order it made them.
-    kwin) xwd -display "$(cat "$dir/outer")" -id "$(xwininfo -display "$(cat "$dir/outer")" -root \
+    kwin) xwd -display "$outer" -id "$(xwininfo -display "$outer" -root \
         -tree | awk '/"KDE Wayland Compositor/ {print $1}' | sort | sed -n "${4:-1}p")" |
         xwdtopnm 2>/dev/null ;;
-    xfce) xwd -root -display "$(cat "$dir/outer")" | xwdtopnm 2>/dev/null ;;
+    xfce) xwd -root -display "$outer" | xwdtopnm 2>/dev/null ;;
     *) grim -o "HEADLESS-${4:-1}" -t ppm - ;;
     esac
     exit
@@ -142,8 +144,13 @@ for bus in bus system; do
 done
 mkdir -p "$XDG_CONFIG_HOME"
 # X servers of the desktop's own, on a free display number.
-xvfb() { Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$dir/outer.n" >/dev/null 2>&1 &
-    until_there -s "$dir/outer.n" && echo ":$(cat "$dir/outer.n")" >"$dir/outer"; }
+# -noreset: one resets as its last client leaves, and a client coming meanwhile finds no server,
+# as the desktop's first did at times under load, once a probe had come and gone before it.
+xvfb() {
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$dir/outer.n" \
+        >/dev/null 2>&1 &
+    until_there -s "$dir/outer.n" && outer=":$(cat "$dir/outer.n")" && echo "$outer" >"$dir/outer"
+}
 # The Wayland desktops run a command once they are ready; it writes the display's name.
 ready="echo \$WAYLAND_DISPLAY >$dir/wayland; echo \$DISPLAY >$dir/display.new"
 
@@ -196,10 +203,10 @@ kwin)
     xvfb $((count * ($1 + 10)))x$(($2 + 40)) && cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
     echo '<openbox_config><placement><center>no</center></placement></openbox_config>' \
         >"$dir/openbox.xml"
-    DISPLAY=$(cat "$dir/outer") openbox --config-file "$dir/openbox.xml" >>"$dir/log" 2>&1 &
+    DISPLAY=$outer openbox --config-file "$dir/openbox.xml" >>"$dir/log" 2>&1 &
     # Ready once it manages a window: one mapped while it starts may stay unmapped (1 in 10).
-    until xlogo -display "$(cat "$dir/outer")" -geometry 1x1 & sleep 0.5 &&
-        xprop -display "$(cat "$dir/outer")" -root _NET_CLIENT_LIST | grep -q 0x; do kill $!; done
+    until xlogo -display "$outer" -geometry 1x1 & sleep 0.5 &&
+        xprop -display "$outer" -root _NET_CLIENT_LIST | grep -q 0x; do kill $!; done
     kill $!
     printf '[Xwayland]\nXwaylandEisNoPromptApps=e2e_tests\n' >"$XDG_CONFIG_HOME/kwinrc"
     cat >"$dir/wallpaper" <<EOF
@@ -210,12 +217,12 @@ for n in \$(seq $count -1 1); do
     until xwininfo -name wallpaper\$n 2>&1 | grep -q IsViewable; do sleep 0.05; done
 done
 # Ready once openbox has shown the outputs too.
-for id in \$(xwininfo -display $(cat "$dir/outer") -root -tree | awk '/"KDE Wayland/ {print \$1}'); do
-    until xwininfo -display $(cat "$dir/outer") -id \$id | grep -q IsViewable; do sleep 0.05; done
+for id in \$(xwininfo -display $outer -root -tree | awk '/"KDE Wayland/ {print \$1}'); do
+    until xwininfo -display $outer -id \$id | grep -q IsViewable; do sleep 0.05; done
 done
 $ready
 EOF
-    QT_LOGGING_RULES='kwin_scripting=true' "$dir/kwin_wayland" --x11-display "$(cat "$dir/outer")" \
+    QT_LOGGING_RULES='kwin_scripting=true' "$dir/kwin_wayland" --x11-display "$outer" \
         --socket $WAYLAND_DISPLAY --xwayland --width $(($1 / $3)) --height $(($2 / $3)) --scale $3 \
         --output-count "$count" --no-lockscreen "sh $dir/wallpaper" >>"$dir/log" 2>&1 &
     ;;
@@ -242,7 +249,7 @@ labwc)
         "sh -c 'wlr-randr --output HEADLESS-1 --custom-mode 1280x1024 && $ready'" >"$dir/log" 2>&1 &
     ;;
 xfce)
-    xvfb && export DISPLAY="$(cat "$dir/outer")"
+    xvfb && export DISPLAY="$outer"
     # Ready once xfwm4 offers full screen (the toolkit only resizes a window started before)
     # and the panel is up.
     xfwm4 --compositor=on >"$dir/log" 2>&1 &
