@@ -11,8 +11,9 @@ release=$(codename "$(this_release)")
 arch=${1:-$(dpkg --print-architecture)}
 scripts/deps.sh package
 source_date
-# The build in pbuilder's clean system compiles without the test command's ccache.
-unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
+# pbuilder's build compiles through a ccache of its own, but one proving another's (CCACHE_DISABLE).
+unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER && ccache=/var/cache/pbuilder/ccache-deb
+[ -n "${CCACHE_DISABLE:-}" ] && ccache= || as_root mkdir -p $ccache
 out=$PWD/build/debian/$release-$arch version=$(dpkg-parsechangelog -SVersion)
 # The build's system goes in /tmp, a tmpfs in the test systems: dpkg's syncs there cost nothing.
 place=$(mktemp -d) && trap 'as_root rm -rf --one-file-system "$place"' EXIT
@@ -25,14 +26,15 @@ git ls-files -z --cached --others --exclude-standard |
 
 # apt resolves the Build-Depends (as a cross build's multiarch ones need), which the clean system,
 # named by them, holds already: as pbuilder installs them, a cross build's under its profiles.
-depends=$(sed -n '/^Build-Depends:/,/^[^ ]/{/^ /p; s/^Build-Depends://p}' debian/control |
-    tr -s ' \n' ' ')
+depends=ccache:native,$(sed -n '/^Build-Depends:/,/^[^ ]/{/^ /p; s/^Build-Depends://p}' \
+    debian/control | tr -s ' \n' ' ')
 native=$(dpkg --print-architecture) cross=() profiles=
 [ "$arch" = "$native" ] || cross=(--architectures="$arch") profiles="nocheck cross" \
     depends="crossbuild-essential-$arch:native, libc-dev:$arch,$depends"
 base=$(keep_tgz "$release" "$native" --variant=buildd "${cross[@]}" --customize-hook="chroot \
     \"\$1\" env DEB_BUILD_PROFILES='$profiles' apt-get satisfy -y -a $arch '$depends'")
-echo PBUILDERSATISFYDEPENDSCMD=/usr/lib/pbuilder/pbuilder-satisfydepends-apt >"$place/pbuilderrc"
+printf '%s\n' PBUILDERSATISFYDEPENDSCMD=/usr/lib/pbuilder/pbuilder-satisfydepends-apt \
+    "CCACHEDIR=$ccache" >"$place/pbuilderrc"
 as_root pbuilder build --basetgz "$base" --buildplace "$place" --aptcache "" --configfile \
     "$place/pbuilderrc" --host-arch "$arch" --buildresult "$out" --logfile "$out/build.log" \
     "$out/bounce_$version.dsc" >/dev/null 2>&1 ||

@@ -29,7 +29,6 @@ while [ "$elapsed" -lt "$seconds" ]; do
 done
 echo "resident memory after 1 s: $first KiB; after the warm-up of $warmup s: $warm KiB;" \
     "after $elapsed s: $now KiB (of processor time, in $SECONDS s)"
-growth=$((now - warm))
-[ "$growth" -le "$bound" ] ||
+growth=$((now - warm)) && [ "$growth" -le "$bound" ] ||
     fail "resident memory grew by $growth KiB after the warm-up (at most $bound KiB)"
 echo "soak passed: $growth KiB of growth in $((elapsed - warmup)) s after the warm-up"

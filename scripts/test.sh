@@ -30,13 +30,12 @@ for name in "${selected[@]}"; do
     why=$(sed -n -E "s/^($name-?(test)?|test): //p" /etc/bounce-lacks 2>/dev/null || :)
     [ -n "$why" ] && result[$name]="not run: the release lacks $why" || parts+=("$name")
 done
-# Compilers through ccache, its cache kept with pbuilder's for new clones (not for rebuilds).
-export CCACHE_DIR=/var/cache/pbuilder/ccache CCACHE_BASEDIR=$PWD CMAKE_C_COMPILER_LAUNCHER=ccache \
-    CMAKE_CXX_COMPILER_LAUNCHER=ccache
+# Compilers through ccache, its cache kept with pbuilder's for new clones anywhere (not rebuilds).
+export CCACHE_DIR=/var/cache/pbuilder/ccache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 \
+    CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 # What comes from outside first: the parts but package and ARM go without a network.
 export BOUNCE_DOWNLOADS=$PWD/build/downloads
-[[ " ${parts[*]} " != *" web "* ]] ||
-    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+[[ " ${parts[*]} " != *" web "* ]] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 [[ " ${parts[*]} " != *" windows "* ]] || windows/libraries.sh build/windows-deps googletest
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}

@@ -11,6 +11,8 @@ prefix=$(cd "$1" && pwd)
 toolchain=$here/toolchain.cmake
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Paths in the compilers' options relative to it, for ccache's hits from one build to the next.
+export CCACHE_BASEDIR=$work
 
 freeglut_tarball=freeglut_3.4.0.orig.tar.gz
 freeglut_sha256=3c0bcb915d9b180a97edaebd011b7a1de54583a838644dcd42bb0ea0c6f3eaec
