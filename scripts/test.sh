@@ -68,14 +68,14 @@ part_weston() { e2e_on weston; }
 # and KWin two outputs, the focused one at scale 2 (KWin's share one mode and scale).
 part_desktops() {
     local desktops="gnome kwin sway xfce $(grep -q '_ID="12"' /etc/os-release || echo labwc)"
-    local more=:*/managed:*/leftButton:*Closes* && [ -z "$light" ] || more=
+    local more=:*/managed:*/leftButton:*Closes* also=Essentials*: && [ -z "$light" ] || more= also=
     for desktop in $desktops; do e2e_on "$desktop" "Essentials*:Identity*$more"; done
     for desktop in sway gnome kwin; do
         BOUNCE_OUTPUTS="1600x1200:2 $([ $desktop = kwin ] && echo 1600x1200:2 || echo 1280x1024)" \
-            e2e_on "$desktop" 'Essentials*:*/managed:*Output*'
+            e2e_on "$desktop" "$also*/managed:*Output*"
     done
     for desktop in $desktops; do BOUNCE_DESKTOP_ENTRY=build/ci/org.example.bounce.desktop \
-        e2e_on "$desktop" 'Essentials*:Identity*:*/leftButton'; done
+        e2e_on "$desktop" "${also}Identity*:*/leftButton"; done
 }
 part_soak() { configure_build ci bounce && scripts/soak.sh 60 build/ci/bounce; }
 part_package() { scripts/package-test.sh $light; }
