@@ -67,7 +67,7 @@ test_installed() {
         as_root tar -C "$root" -xzf "$system"
         as_root mount -t proc proc "$root/proc"
         logged "$work/log" "autopkgtest in Debian $release" \
-            as_root autopkgtest $([ -n "$native" ] || echo --env=BOUNCE_SCREEN=640x512) \
+            as_root nice -n 10 autopkgtest $([ -n "$native" ] || echo --env=BOUNCE_SCREEN=640x512) \
             "${deb%.deb}.changes" -- chroot "$root"
         grep -m 1 -E '^essentials +PASS' "$work/log"
         as_root umount "$root/proc"

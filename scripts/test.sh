@@ -86,8 +86,8 @@ part_arch() {
     cmake --workflow --preset "$1-test" | grep -v -E '^\[ *[0-9]+%\]|^ +Start '
     echo "== $1 end-to-end tests under qemu"
     configure_build "$1" && configure_build ci e2e_tests
-    # A smaller screen: what is checked here, the program on that processor, needs not the size.
-    BOUNCE_EXECUTABLE=$PWD/build/$1/bounce BOUNCE_SCREEN=640x512 isolated \
+    # A smaller screen, enough for the program on that processor; drawing, it yields to the builds.
+    BOUNCE_EXECUTABLE=$PWD/build/$1/bounce BOUNCE_SCREEN=640x512 isolated nice -n 10 \
         build/ci/tests/e2e/e2e_tests --gtest_brief=1 ${light:+--gtest_filter='Essentials*'}
     [ -n "$light" ] || scripts/package-test.sh "$1"
 }
